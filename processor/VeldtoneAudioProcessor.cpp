@@ -1,0 +1,174 @@
+#include "processor/VeldtoneAudioProcessor.h"
+
+#include <limits>
+
+namespace
+{
+const juce::Identifier stateType { "VeldtoneState" };
+const juce::Identifier factoryPresetProperty { "factoryPreset" };
+
+/** Reads a property as a signed decimal integer from its leading digits, 0
+    when it does not start with a number. Saturates instead of overflowing:
+    the text comes from a state block we did not write. */
+int readLeadingInteger (const juce::var& value)
+{
+    const auto text = value.toString().trimStart();
+    auto p = text.getCharPointer();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    juce::int64 magnitude = 0;
+
+    while (p.isDigit())
+    {
+        magnitude = juce::jmin<juce::int64> (magnitude * 10 + (p.getAndAdvance() - '0'), (juce::int64) 1 << 32);
+    }
+
+    const auto signedValue = negative ? -magnitude : magnitude;
+    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), signedValue);
+}
+} // namespace
+
+//==============================================================================
+VeldtoneAudioProcessor::VeldtoneAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterState (*this, nullptr, stateType, createParameterLayout())
+{
+}
+
+VeldtoneAudioProcessor::~VeldtoneAudioProcessor() = default;
+
+//==============================================================================
+juce::AudioProcessorValueTreeState::ParameterLayout VeldtoneAudioProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (const auto& spec : veldtone::parameterSpecs)
+    {
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { spec.id, 1 },
+            spec.name,
+            juce::NormalisableRange<float> (spec.minimum, spec.maximum, spec.step),
+            spec.defaultValue,
+            juce::AudioParameterFloatAttributes().withLabel (spec.label)));
+    }
+
+    return layout;
+}
+
+float VeldtoneAudioProcessor::getParameterValue (const juce::AudioProcessorValueTreeState& state,
+                                                 const juce::String& parameterID)
+{
+    if (auto* value = state.getRawParameterValue (parameterID))
+        return value->load();
+
+    return 0.0f;
+}
+
+void VeldtoneAudioProcessor::setParameterValue (juce::AudioProcessorValueTreeState& state,
+                                                const juce::String& parameterID,
+                                                float plainValue)
+{
+    if (auto* parameter = state.getParameter (parameterID))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+//==============================================================================
+int VeldtoneAudioProcessor::getNumFactoryPresets() { return veldtone::numFactoryPresets; }
+
+const veldtone::FactoryPreset& VeldtoneAudioProcessor::getFactoryPreset (int index)
+{
+    return veldtone::factoryPresets[(size_t) index];
+}
+
+juce::StringArray VeldtoneAudioProcessor::getFactoryPresetNames()
+{
+    juce::StringArray names;
+
+    for (const auto& preset : veldtone::factoryPresets)
+        names.add (preset.name);
+
+    return names;
+}
+
+void VeldtoneAudioProcessor::applyFactoryPreset (int index)
+{
+    const auto clamped = juce::jlimit (0, getNumFactoryPresets() - 1, index);
+    const auto& preset = getFactoryPreset (clamped);
+
+    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
+        setParameterValue (parameterState, veldtone::parameterSpecs[i].id, preset.values[i]);
+
+    currentPresetIndex.store (clamped);
+}
+
+//==============================================================================
+const juce::String VeldtoneAudioProcessor::getName() const { return "Veldtone"; }
+
+double VeldtoneAudioProcessor::getTailLengthSeconds() const { return 5.0; }
+bool VeldtoneAudioProcessor::acceptsMidi() const { return true; }
+bool VeldtoneAudioProcessor::producesMidi() const { return false; }
+bool VeldtoneAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* VeldtoneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool VeldtoneAudioProcessor::hasEditor() const { return true; }
+
+int VeldtoneAudioProcessor::getNumPrograms() { return 1; }
+int VeldtoneAudioProcessor::getCurrentProgram() { return 0; }
+void VeldtoneAudioProcessor::setCurrentProgram (int) {}
+const juce::String VeldtoneAudioProcessor::getProgramName (int) { return {}; }
+void VeldtoneAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool VeldtoneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+void VeldtoneAudioProcessor::prepareToPlay (double, int) {}
+
+void VeldtoneAudioProcessor::releaseResources() {}
+
+void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+}
+
+//==============================================================================
+void VeldtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameterState.copyState();
+    state.setProperty (factoryPresetProperty, currentPresetIndex.load(), nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid())
+        return;
+
+    currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
+    parameterState.replaceState (tree);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VeldtoneAudioProcessor();
+}

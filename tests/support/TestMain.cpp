@@ -1,0 +1,11 @@
+// Test entry point shared by every test program: the framework's GUI and
+// message manager are set up once, on this (the message) thread.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
