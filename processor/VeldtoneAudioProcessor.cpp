@@ -6,6 +6,9 @@ namespace
 {
 const juce::Identifier stateType { "VeldtoneState" };
 const juce::Identifier factoryPresetProperty { "factoryPreset" };
+const juce::Identifier parameterNodeType { "PARAM" };
+const juce::Identifier parameterIdProperty { "id" };
+const juce::Identifier parameterValueProperty { "value" };
 
 /** Reads a property as a signed decimal integer from its leading digits, 0
     when it does not start with a number. Saturates instead of overflowing:
@@ -164,6 +167,21 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
+
+    // A parameter the document does not name keeps its current value. Older
+    // framework versions would reset it to its default while wiring up the
+    // new tree, so name it explicitly with the value it has now.
+    for (const auto& spec : veldtone::parameterSpecs)
+    {
+        if (! tree.getChildWithProperty (parameterIdProperty, spec.id).isValid())
+        {
+            juce::ValueTree child (parameterNodeType);
+            child.setProperty (parameterIdProperty, spec.id, nullptr);
+            child.setProperty (parameterValueProperty, getParameterValue (parameterState, spec.id), nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
+
     parameterState.replaceState (tree);
 }
 
