@@ -1,0 +1,168 @@
+#include "editor/UiSettings.h"
+
+#include <limits>
+
+namespace veldtone
+{
+namespace
+{
+const char* const rootTag = "VeldtoneUI";
+
+juce::File settingsFolderBelowAppData (const char* vendorFolder)
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile (vendorFolder)
+        .getChildFile ("Veldtone")
+        .getChildFile ("ui-settings.xml");
+}
+
+std::unique_ptr<juce::XmlElement> usableElement (std::unique_ptr<juce::XmlElement> element)
+{
+    if (element != nullptr && element->hasTagName (rootTag))
+        return element;
+
+    return {};
+}
+
+UiSettingsReading readElement (const juce::XmlElement* element)
+{
+    UiSettingsReading reading;
+
+    if (element == nullptr)
+        return reading;
+
+    reading.usable = true;
+    reading.defaultSkin = element->getStringAttribute ("defaultSkin").equalsIgnoreCase ("wooden") ? Skins::wooden
+                                                                                                : Skins::cosmic;
+
+    const auto attributeOr = [element] (const char* name, int fallback)
+    {
+        return element->hasAttribute (name) ? leadingInteger (element->getStringAttribute (name)) : fallback;
+    };
+
+    reading.windowSize = clampWindowSize ({ attributeOr ("windowWidth", 1280), attributeOr ("windowHeight", 768) });
+    return reading;
+}
+
+/** The first of the two locations that holds a usable file decides. */
+UiSettingsReading readFirstUsable()
+{
+    for (const auto& candidate : { settingsFile(), legacySettingsFile() })
+    {
+        auto reading = readUiSettings (candidate);
+
+        if (reading.usable)
+            return reading;
+    }
+
+    return {};
+}
+
+void writeSettings (const juce::XmlElement& element)
+{
+    const auto file = settingsFile();
+    (void) file.getParentDirectory().createDirectory();
+    (void) file.replaceWithText (element.toString());
+}
+} // namespace
+
+WindowSize clampWindowSize (WindowSize size) noexcept
+{
+    return { juce::jlimit (WindowLimits::minWidth, WindowLimits::maxWidth, size.width),
+             juce::jlimit (WindowLimits::minHeight, WindowLimits::maxHeight, size.height) };
+}
+
+juce::File settingsFile()
+{
+    return settingsFolderBelowAppData ("Farrowlight");
+}
+
+juce::File legacySettingsFile()
+{
+    return settingsFolderBelowAppData ("Farrowlight Audio");
+}
+
+int leadingInteger (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty() && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r'))
+        ++p;
+
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    constexpr long long limit = (long long) std::numeric_limits<int>::max() + 1;
+    long long value = 0;
+
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = juce::jmin (limit, value * 10 + (long long) (*p - '0'));
+
+    if (negative)
+        value = -value;
+
+    return (int) juce::jlimit ((long long) std::numeric_limits<int>::min(),
+                               (long long) std::numeric_limits<int>::max(), value);
+}
+
+UiSettingsReading readUiSettings (const juce::String& documentText)
+{
+    return readElement (usableElement (juce::XmlDocument::parse (documentText)).get());
+}
+
+UiSettingsReading readUiSettings (const juce::File& file)
+{
+    return readElement (parseUiSettingsFile (file).get());
+}
+
+std::unique_ptr<juce::XmlElement> parseUiSettingsFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    return usableElement (juce::XmlDocument::parse (file));
+}
+
+Skin loadDefaultSkin()
+{
+    return readFirstUsable().defaultSkin;
+}
+
+WindowSize loadWindowSize()
+{
+    return readFirstUsable().windowSize;
+}
+
+std::unique_ptr<juce::XmlElement> openSettingsForUpdate()
+{
+    const auto current = settingsFile();
+    const auto source = current.existsAsFile() ? current : legacySettingsFile();
+
+    if (auto element = parseUiSettingsFile (source))
+        return element;
+
+    return std::make_unique<juce::XmlElement> (rootTag);
+}
+
+void saveWindowSize (int width, int height)
+{
+    const auto size = clampWindowSize ({ width, height });
+    auto element = openSettingsForUpdate();
+    element->setAttribute ("windowWidth", size.width);
+    element->setAttribute ("windowHeight", size.height);
+    writeSettings (*element);
+}
+
+void saveDefaultSkin (Skin skin)
+{
+    auto element = openSettingsForUpdate();
+    element->setAttribute ("defaultSkin", Skins::isCosmic (skin) ? "cosmic" : "wooden");
+    writeSettings (*element);
+}
+
+} // namespace veldtone

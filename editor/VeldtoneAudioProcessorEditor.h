@@ -1,0 +1,112 @@
+#pragma once
+
+#include "editor/DesignCanvas.h"
+#include "editor/UiSettings.h"
+#include "engine/Bars.h"
+#include "processor/VeldtoneAudioProcessor.h"
+#include "rendering/Skin.h"
+#include "rendering/VeldtoneLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+struct VeldtoneEditorTestAccess;
+
+/** The plug-in's window: the current skin's artwork with the program box,
+    nine sliders and seven value read-outs placed on it, and the thirteen bars
+    that play notes when pressed. Everything is laid out on the skin's design
+    canvas and stretched to the window in x and y separately.
+*/
+class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                     public juce::Timer
+{
+public:
+    explicit VeldtoneAudioProcessorEditor (VeldtoneAudioProcessor&);
+    ~VeldtoneAudioProcessorEditor() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    //==============================================================================
+    /** Shows another skin; with makeDefault it is also saved as the skin the next editor opens with. */
+    void selectSkin (Skin newSkin, bool makeDefault);
+
+    /** Opens the menu that makes a skin the default, at a point in editor coordinates. */
+    void showSkinMenu (juce::Point<int> position);
+
+    /** The MIDI note of the bar under the point (left and top edges included, right and bottom not), or -1. */
+    int noteAtPosition (juce::Point<int> position) const;
+
+    /** Gives the program box and the read-outs the current skin's colours, refreshes the read-outs and repaints. */
+    void applyChildColours();
+
+    /** Writes the rotary knobs' values into their read-outs. */
+    void updateValueLabels();
+
+private:
+    friend struct VeldtoneEditorTestAccess;
+
+    void timerCallback() override;
+
+    void releaseHeldNote();
+    void setupLinearSlider (juce::Slider& slider, juce::Label& label);
+    void setupRotaryKnob (juce::Slider& slider, juce::Label& valueLabel);
+    void placeValueLabel (juce::Label& label, const veldtone::design::Rect& designBounds, float sx, float sy, float fontScale);
+
+    //==============================================================================
+    // Painting
+    void drawBackground (juce::Graphics&) const;
+    void drawHeader (juce::Graphics&) const;
+    void drawSectionPanel (juce::Graphics&, juce::Rectangle<float> area, const juce::String& title) const;
+    void drawMalletEmblem (juce::Graphics&) const;
+    void drawVersionBadge (juce::Graphics&) const;
+    void drawBars (juce::Graphics&) const;
+    void drawCrystalBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
+    void drawWoodBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
+    void drawBarHighlights (juce::Graphics&) const;
+
+    //==============================================================================
+    VeldtoneAudioProcessor& audioProcessor;
+    VeldtoneLookAndFeel lookAndFeel;
+
+    Skin skin = Skins::cosmic;
+    Skin defaultSkinChoice = Skins::cosmic;
+
+    juce::Image cosmicLogo, woodenLogo, cosmicBackground, woodenBackground;
+
+    juce::ComboBox presetBox;
+    juce::Label presetLabel;
+
+    juce::Slider velocitySensitivitySlider, dynamicsSlider, timbreSlider, brightnessSlider, malletHardnessSlider,
+                 dampingSlider, reverbMixSlider, delayTimeSlider, stereoSpreadSlider;
+
+    juce::Label velocitySensitivityLabel, dynamicsLabel;
+    juce::Label timbreValueLabel, brightnessValueLabel, malletHardnessValueLabel, dampingValueLabel,
+                reverbMixValueLabel, delayTimeValueLabel, stereoSpreadValueLabel;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    std::unique_ptr<SliderAttachment> velocitySensitivityAttachment, dynamicsAttachment, timbreAttachment,
+                                      brightnessAttachment, malletHardnessAttachment, dampingAttachment,
+                                      reverbMixAttachment, delayTimeAttachment, stereoSpreadAttachment;
+
+    juce::Rectangle<float> headerArea, logoArea, performanceArea, toneArea, ambienceArea, malletArea, barArea, versionArea;
+    std::array<juce::Rectangle<float>, veldtone::numBars> barBounds;
+
+    int heldNote = -1;
+    bool logoPressed = false;
+    bool layoutReady = false;
+    bool sizeSavePending = false;
+    int sizeSaveCountdown = 0;
+    veldtone::WindowSize pendingSize { 1280, 768 };
+    veldtone::WindowSize savedSize { 1280, 768 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessorEditor)
+};

@@ -1,0 +1,259 @@
+#include "rendering/VeldtoneLookAndFeel.h"
+
+#include "rendering/JuceCompat.h"
+#include "rendering/Palette.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float pi = juce::MathConstants<float>::pi;
+
+juce::Colour alpha (juce::Colour colour, juce::uint8 alphaByte)
+{
+    return colour.withAlpha (alphaByte);
+}
+
+juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colour to, juce::Point<float> q)
+{
+    return juce::ColourGradient (from, p, to, q, false);
+}
+} // namespace
+
+VeldtoneLookAndFeel::VeldtoneLookAndFeel()
+{
+    applySkinColours();
+}
+
+void VeldtoneLookAndFeel::applySkinColours()
+{
+    const bool cosmic = Skins::isCosmic (skin);
+    const auto text = getTextColour();
+
+    setColour (juce::Slider::textBoxTextColourId, text);
+    setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (cosmic ? 0xE6090823u : 0x3D000000u));
+    setColour (juce::Slider::textBoxOutlineColourId, cosmic ? alpha (Palette::violet, 0xBF) : alpha (Palette::brass, 0x6B));
+    setColour (juce::ComboBox::textColourId, text);
+    setColour (juce::ComboBox::backgroundColourId, juce::Colour (cosmic ? 0xFF0A082Au : 0xFF2A261Fu));
+    setColour (juce::ComboBox::outlineColourId, cosmic ? alpha (Palette::violet, 0xD9) : alpha (Palette::brass, 0xA8));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (cosmic ? 0xFF0A0822u : 0xFF1E1914u));
+    setColour (juce::PopupMenu::textColourId, text);
+    setColour (juce::PopupMenu::highlightedTextColourId, Palette::white);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, cosmic ? juce::Colour (0xFF522480u) : Palette::walnut);
+}
+
+void VeldtoneLookAndFeel::setSkin (Skin newSkin)
+{
+    skin = newSkin;
+    applySkinColours();
+}
+
+juce::Colour VeldtoneLookAndFeel::getTextColour() const
+{
+    return Skins::isCosmic (skin) ? Palette::starlight : Palette::cream;
+}
+
+juce::Colour VeldtoneLookAndFeel::blendColours (juce::Colour a, juce::Colour b, float t)
+{
+    return a.interpolatedWith (b, juce::jlimit (0.0f, 1.0f, t));
+}
+
+//==============================================================================
+juce::Font VeldtoneLookAndFeel::getComboBoxFont (juce::ComboBox& box)
+{
+    return veldtone::makeFont (juce::jlimit (13.0f, 19.0f, 0.46f * (float) box.getHeight()));
+}
+
+void VeldtoneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool /*isButtonDown*/,
+                                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box)
+{
+    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
+
+    g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
+    g.fillRoundedRectangle (bounds, 4.0f);
+
+    if (Skins::isCosmic (skin))
+    {
+        g.setColour (alpha (Palette::cyan, 0x2E));
+        g.drawRoundedRectangle (bounds.expanded (1.0f), 4.5f, 2.0f);
+    }
+
+    g.setColour (box.findColour (juce::ComboBox::outlineColourId));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.1f);
+
+    const float cx = (float) buttonX + (float) buttonW / 2.0f;
+    const float cy = (float) buttonY + (float) buttonH / 2.0f;
+    juce::Path arrow;
+    arrow.addTriangle (cx - 4.5f, cy - 2.0f, cx + 4.5f, cy - 2.0f, cx, cy + 3.5f);
+    g.setColour (Skins::isCosmic (skin) ? Palette::magenta : alpha (Palette::cream, 0xEB));
+    g.fillPath (arrow);
+}
+
+//==============================================================================
+void VeldtoneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
+                                            float sliderPos, float /*minSliderPos*/, float /*maxSliderPos*/,
+                                            juce::Slider::SliderStyle style, juce::Slider&)
+{
+    if (style != juce::Slider::LinearHorizontal)
+        return;
+
+    const bool cosmic = Skins::isCosmic (skin);
+    const float tx = (float) x + 7.0f;
+    const float tw = (float) width - 14.0f;
+    const float midY = (float) y + (float) height / 2.0f;
+    const juce::Rectangle<float> track (tx, midY, tw, 4.0f);
+
+    g.setColour (alpha (Palette::black, 0xE6));
+    g.fillRoundedRectangle (track.expanded (1.1f), 2.5f);
+
+    if (cosmic)
+        g.setGradientFill (linear (alpha (Palette::magenta, 0xEB), { tx, midY }, alpha (Palette::cyan, 0xF5), { tx + tw, midY }));
+    else
+        g.setGradientFill (linear (juce::Colour (0xFF694822u), { tx, midY }, alpha (Palette::brass, 0xDB), { tx + tw, midY }));
+    g.fillRoundedRectangle (track, 2.0f);
+
+    g.setColour (alpha (getTextColour(), cosmic ? 0x75 : 0x57));
+    for (int i = 0; i <= 12; ++i)
+    {
+        const auto tickX = (int) std::lround (tx + tw * (float) i / 12.0f);
+        g.drawVerticalLine (tickX, midY - 8.0f, midY - 3.0f);
+    }
+
+    const juce::Rectangle<float> thumb (sliderPos - 8.0f, midY - 12.0f, 16.0f, 28.0f);
+
+    if (cosmic)
+    {
+        g.setColour (alpha (Palette::cyan, 0x38));
+        g.fillRoundedRectangle (thumb.expanded (4.0f), 5.0f);
+        g.setGradientFill (linear (Palette::white, thumb.getTopLeft(), Palette::violet, thumb.getBottomRight()));
+        g.fillRoundedRectangle (thumb, 3.5f);
+        g.setColour (alpha (Palette::magenta, 0xFA));
+        g.drawRoundedRectangle (thumb, 3.5f, 1.3f);
+    }
+    else
+    {
+        g.setGradientFill (linear (juce::Colour (0xFFEFD39Cu), thumb.getTopLeft(), juce::Colour (0xFF5B4123u), thumb.getBottomRight()));
+        g.fillRoundedRectangle (thumb, 2.8f);
+        g.setColour (alpha (Palette::black, 0xD1));
+        g.drawRoundedRectangle (thumb, 2.8f, 1.0f);
+    }
+}
+
+//==============================================================================
+VeldtoneLookAndFeel::KnobGeometry VeldtoneLookAndFeel::knobGeometry (int x, int y, int width, int height)
+{
+    KnobGeometry geometry;
+    const float size = juce::jmax ((float) juce::jmin (width, height) - 4.0f, 24.0f);
+    geometry.knob = { (float) x + ((float) width - size) / 2.0f, (float) y + ((float) height - size) / 2.0f, size, size };
+    geometry.face = geometry.knob.reduced (6.0f);
+    geometry.centre = geometry.face.getCentre();
+
+    const float f = juce::jmax (size - 12.0f, 0.0f);
+    geometry.pointerWidth = juce::jmax (0.055f * f, 2.4f);
+    geometry.pointerLength = 0.34f * f;
+    return geometry;
+}
+
+juce::Path VeldtoneLookAndFeel::pointerPath (const KnobGeometry& geometry, float angle)
+{
+    const float w = geometry.pointerWidth;
+    const float l = geometry.pointerLength;
+    juce::Path pointer;
+    pointer.addRoundedRectangle (-w / 2.0f, -l, w, l, 0.48f * w);
+    pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (geometry.centre));
+    return pointer;
+}
+
+void VeldtoneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                            float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
+                                            juce::Slider& slider)
+{
+    const auto geometry = knobGeometry (x, y, width, height);
+    const float angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
+    const auto pointer = pointerPath (geometry, angle);
+    const bool hot = slider.isMouseOverOrDragging();
+
+    if (Skins::isCosmic (skin))
+        drawCosmicKnob (g, geometry, pointer, hot);
+    else
+        drawWoodenKnob (g, geometry, pointer, hot);
+}
+
+void VeldtoneLookAndFeel::drawCosmicKnob (juce::Graphics& g, const KnobGeometry& k, const juce::Path& pointer, bool hot) const
+{
+    const auto& K = k.knob;
+    const auto& F = k.face;
+    const auto C = k.centre;
+
+    for (int i = 5; i >= 1; --i)
+    {
+        g.setColour (blendColours (Palette::magenta, Palette::cyan, (float) i / 5.0f).withAlpha ((float) (6 - i) * 0.035f));
+        g.drawEllipse (K.expanded (1.25f * (float) i), 1.7f);
+    }
+
+    auto body = linear (Palette::cyan, K.getTopLeft(), Palette::magenta, K.getBottomRight());
+    body.addColour (0.52, Palette::violet);
+    g.setGradientFill (body);
+    g.fillEllipse (K);
+
+    auto face = linear (juce::Colour (0xFF4A3976u), F.getTopLeft(), juce::Colour (0xFF0C0C27u), F.getBottomRight());
+    face.addColour (0.46, juce::Colour (0xFF2B2253u));
+    g.setGradientFill (face);
+    g.fillEllipse (F);
+
+    g.setColour (alpha (Palette::white, 0x29));
+    g.drawEllipse (F.reduced (1.0f), 1.0f);
+
+    const float r = juce::jmax (F.getWidth() - 4.0f, 0.0f) / 2.0f;
+    const auto strokeArc = [&] (juce::Colour colour, float from, float to)
+    {
+        juce::Path arc;
+        arc.addCentredArc (C.x, C.y, r, r, 0.0f, from, to, true);
+        g.setColour (colour);
+        g.strokePath (arc, juce::PathStrokeType (2.0f));
+    };
+    strokeArc (alpha (Palette::cyan, 0x5C), 1.05f * pi, 1.78f * pi);
+    strokeArc (alpha (Palette::magenta, 0x57), 0.08f * pi, 0.82f * pi);
+
+    g.setColour (alpha (Palette::cyan, 0x3D));
+    g.strokePath (pointer, juce::PathStrokeType (2.6f * k.pointerWidth));
+
+    g.setColour (hot ? Palette::white : Palette::starlight);
+    g.fillPath (pointer);
+
+    g.setColour (Palette::magenta);
+    g.fillEllipse (C.x - 2.5f, C.y - 2.5f, 5.0f, 5.0f);
+}
+
+void VeldtoneLookAndFeel::drawWoodenKnob (juce::Graphics& g, const KnobGeometry& k, const juce::Path& pointer, bool hot) const
+{
+    const auto& K = k.knob;
+    const auto& F = k.face;
+    const auto C = k.centre;
+
+    auto body = linear (juce::Colour (0xFFF4CF87u), K.getTopLeft(), juce::Colour (0xFF4F371Fu), K.getBottomRight());
+    body.addColour (0.45, juce::Colour (0xFFB78446u));
+    g.setGradientFill (body);
+    g.fillEllipse (K);
+
+    auto face = linear (juce::Colour (0xFFCAA86Bu), F.getTopLeft(), juce::Colour (0xFF664F32u), F.getBottomRight());
+    face.addColour (0.45, juce::Colour (0xFF9E7E4Fu));
+    g.setGradientFill (face);
+    g.fillEllipse (F);
+
+    g.setColour (alpha (Palette::black, 0xB2));
+    g.drawEllipse (K, 1.3f);
+    g.drawEllipse (F, 1.0f);
+
+    g.setColour (alpha (Palette::white, 0x24));
+    g.drawEllipse (F.reduced (1.2f), 1.0f);
+
+    g.setColour (alpha (Palette::black, 0x38));
+    g.strokePath (pointer, juce::PathStrokeType (2.0f * k.pointerWidth));
+
+    g.setColour (hot ? Palette::white : Palette::cream);
+    g.fillPath (pointer);
+
+    g.setColour (alpha (Palette::amber, 0xEB));
+    g.fillEllipse (C.x - 2.25f, C.y - 2.25f, 4.5f, 4.5f);
+}
