@@ -60,6 +60,12 @@ private:
     void setupLinearSlider (juce::Slider& slider, juce::Label& label);
     void setupRotaryKnob (juce::Slider& slider, juce::Label& valueLabel);
     void placeValueLabel (juce::Label& label, const veldtone::design::Rect& designBounds, float sx, float sy, float fontScale);
+    juce::PopupMenu createSkinMenu();
+    static void skinMenuChosen (juce::Component::SafePointer<VeldtoneAudioProcessorEditor> editor, int result);
+
+    std::array<juce::Slider*, 9> parameterSliders() noexcept;
+    std::array<juce::Slider*, veldtone::design::numKnobs> rotaryKnobs() noexcept;
+    std::array<juce::Label*, veldtone::design::numKnobs> valueLabels() noexcept;
 
     //==============================================================================
     // Painting

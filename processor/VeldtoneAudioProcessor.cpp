@@ -1,5 +1,7 @@
 #include "processor/VeldtoneAudioProcessor.h"
 
+#include "editor/VeldtoneAudioProcessorEditor.h"
+
 #include <limits>
 
 namespace
@@ -117,7 +119,7 @@ bool VeldtoneAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* VeldtoneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VeldtoneAudioProcessorEditor (*this);
 }
 
 bool VeldtoneAudioProcessor::hasEditor() const { return true; }

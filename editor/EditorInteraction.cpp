@@ -1,0 +1,157 @@
+#include "editor/VeldtoneAudioProcessorEditor.h"
+
+namespace
+{
+constexpr int mouseChannel = 1;
+constexpr float mouseVelocity = 0.92f;
+
+bool containsHalfOpen (const juce::Rectangle<float>& r, float x, float y) noexcept
+{
+    return r.getX() <= x && x < r.getRight() && r.getY() <= y && y < r.getBottom();
+}
+} // namespace
+
+int VeldtoneAudioProcessorEditor::noteAtPosition (juce::Point<int> position) const
+{
+    const auto fx = (float) position.x;
+    const auto fy = (float) position.y;
+
+    for (size_t i = 0; i < barBounds.size(); ++i)
+        if (containsHalfOpen (barBounds[i], fx, fy))
+            return veldtone::barNotes[i];
+
+    return -1;
+}
+
+void VeldtoneAudioProcessorEditor::releaseHeldNote()
+{
+    if (heldNote >= 0)
+        audioProcessor.keyboardState.noteOff (mouseChannel, heldNote, 0.0f);
+
+    heldNote = -1;
+}
+
+void VeldtoneAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    logoPressed = false;
+
+    if (containsHalfOpen (logoArea, (float) e.x, (float) e.y))
+    {
+        logoPressed = true;
+
+        if (e.mods.isRightButtonDown())
+            showSkinMenu ({ e.x, e.y });
+        else
+            selectSkin (Skins::isCosmic (skin) ? Skins::wooden : Skins::cosmic, false);
+
+        return;
+    }
+
+    if (e.mods.isRightButtonDown())
+        return;
+
+    const auto note = noteAtPosition ({ e.x, e.y });
+
+    if (note >= 0)
+    {
+        // A press that arrives while a note is still held (a second button)
+        // must not leave the first one hanging.
+        releaseHeldNote();
+        heldNote = note;
+        audioProcessor.keyboardState.noteOn (mouseChannel, note, mouseVelocity);
+    }
+}
+
+void VeldtoneAudioProcessorEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    if (logoPressed || e.mods.isRightButtonDown())
+        return;
+
+    const auto note = noteAtPosition ({ e.x, e.y });
+
+    if (note == heldNote)
+        return;
+
+    releaseHeldNote();
+
+    if (note >= 0)
+    {
+        heldNote = note;
+        audioProcessor.keyboardState.noteOn (mouseChannel, note, mouseVelocity);
+    }
+}
+
+void VeldtoneAudioProcessorEditor::mouseUp (const juce::MouseEvent&)
+{
+    releaseHeldNote();
+    logoPressed = false;
+}
+
+//==============================================================================
+juce::PopupMenu VeldtoneAudioProcessorEditor::createSkinMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&lookAndFeel);
+    menu.addItem (1, "Set Cosmic as Default", true, Skins::isCosmic (defaultSkinChoice));
+    menu.addItem (2, "Set Wooden as Default", true, ! Skins::isCosmic (defaultSkinChoice));
+    return menu;
+}
+
+void VeldtoneAudioProcessorEditor::skinMenuChosen (juce::Component::SafePointer<VeldtoneAudioProcessorEditor> editor,
+                                                   int result)
+{
+    if (editor == nullptr)
+        return;
+
+    if (result == 1)
+        editor->selectSkin (Skins::cosmic, true);
+    else if (result == 2)
+        editor->selectSkin (Skins::wooden, true);
+}
+
+void VeldtoneAudioProcessorEditor::showSkinMenu (juce::Point<int> position)
+{
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (this)
+                             .withTargetScreenArea (localAreaToGlobal (juce::Rectangle<int> (position.x, position.y, 1, 1)));
+
+    createSkinMenu().showMenuAsync (options, [safe = juce::Component::SafePointer<VeldtoneAudioProcessorEditor> (this)] (int result)
+                                    {
+                                        skinMenuChosen (safe, result);
+                                    });
+}
+
+void VeldtoneAudioProcessorEditor::selectSkin (Skin newSkin, bool makeDefault)
+{
+    skin = newSkin;
+    lookAndFeel.skin = newSkin;
+    lookAndFeel.applySkinColours();
+
+    if (makeDefault)
+    {
+        defaultSkinChoice = newSkin;
+        veldtone::saveDefaultSkin (newSkin);
+    }
+
+    resized();
+    applyChildColours();
+}
+
+//==============================================================================
+void VeldtoneAudioProcessorEditor::timerCallback()
+{
+    const int target = audioProcessor.currentPresetIndex.load() + 1;
+
+    if (presetBox.getSelectedId() != target)
+        presetBox.setSelectedId (target, juce::dontSendNotification);
+
+    if (sizeSavePending && --sizeSaveCountdown <= 0)
+    {
+        veldtone::saveWindowSize (pendingSize.width, pendingSize.height);
+        savedSize = pendingSize;
+        sizeSavePending = false;
+    }
+
+    updateValueLabels();
+    repaint();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Lets the editor tests reach the editor's private layout and state, and
+// drive its timer by hand.
+
+#include "editor/VeldtoneAudioProcessorEditor.h"
+
+struct VeldtoneEditorTestAccess
+{
+    using Editor = VeldtoneAudioProcessorEditor;
+
+    static Skin skin (const Editor& e)                 { return e.skin; }
+    static Skin defaultSkinChoice (const Editor& e)    { return e.defaultSkinChoice; }
+    static const VeldtoneLookAndFeel& lookAndFeel (const Editor& e) { return e.lookAndFeel; }
+
+    static juce::Rectangle<float> headerArea (const Editor& e)      { return e.headerArea; }
+    static juce::Rectangle<float> logoArea (const Editor& e)        { return e.logoArea; }
+    static juce::Rectangle<float> performanceArea (const Editor& e) { return e.performanceArea; }
+    static juce::Rectangle<float> toneArea (const Editor& e)        { return e.toneArea; }
+    static juce::Rectangle<float> ambienceArea (const Editor& e)    { return e.ambienceArea; }
+    static juce::Rectangle<float> malletArea (const Editor& e)      { return e.malletArea; }
+    static juce::Rectangle<float> barArea (const Editor& e)         { return e.barArea; }
+    static juce::Rectangle<float> versionArea (const Editor& e)     { return e.versionArea; }
+    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
+
+    static juce::ComboBox& presetBox (Editor& e) { return e.presetBox; }
+    static juce::Label& presetLabel (Editor& e)  { return e.presetLabel; }
+
+    /** The nine sliders in parameter order. */
+    static std::array<juce::Slider*, 9> sliders (Editor& e) { return e.parameterSliders(); }
+    /** The seven knobs and their read-outs, timbre first. */
+    static std::array<juce::Slider*, 7> knobs (Editor& e)      { return e.rotaryKnobs(); }
+    static std::array<juce::Label*, 7> valueLabels (Editor& e) { return e.valueLabels(); }
+    static juce::Label& velocitySensitivityLabel (Editor& e)   { return e.velocitySensitivityLabel; }
+    static juce::Label& dynamicsLabel (Editor& e)              { return e.dynamicsLabel; }
+
+    static int heldNote (const Editor& e)        { return e.heldNote; }
+    static bool logoPressed (const Editor& e)    { return e.logoPressed; }
+    static bool sizeSavePending (const Editor& e) { return e.sizeSavePending; }
+    static int sizeSaveCountdown (const Editor& e) { return e.sizeSaveCountdown; }
+    static veldtone::WindowSize savedSize (const Editor& e)   { return e.savedSize; }
+    static veldtone::WindowSize pendingSize (const Editor& e) { return e.pendingSize; }
+
+    static void tick (Editor& e) { e.timerCallback(); }
+    static juce::PopupMenu skinMenu (Editor& e) { return e.createSkinMenu(); }
+    static void chooseFromSkinMenu (juce::Component::SafePointer<Editor> e, int result) { Editor::skinMenuChosen (e, result); }
+};
