@@ -1,0 +1,54 @@
+# The built plug-ins as a host loads them: a program that does not link the
+# Veldtone library but opens the VST3 and LV2 binaries through the framework's
+# own plug-in hosting, plus a check of the LV2 bundle with Debian's lilv tools.
+set(VELDTONE_HOSTED_ARTEFACTS "${CMAKE_BINARY_DIR}/Veldtone_artefacts/$<CONFIG>")
+# The same folder for the test environment, which takes no generator expressions.
+set(VELDTONE_HOSTED_DIR "${CMAKE_BINARY_DIR}/Veldtone_artefacts/${CMAKE_BUILD_TYPE}")
+
+juce_add_console_app(VeldtonePluginHost PRODUCT_NAME "VeldtonePluginHost")
+target_sources(VeldtonePluginHost PRIVATE
+    "${CMAKE_CURRENT_SOURCE_DIR}/hosting/PluginHostingTests.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp")
+target_compile_definitions(VeldtonePluginHost PRIVATE
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_WEB_BROWSER=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    VELDTONE_LV2_URI="${VELDTONE_LV2_URI}")
+target_link_libraries(VeldtonePluginHost PRIVATE
+    juce::juce_audio_processors
+    juce::juce_audio_utils
+    juce::juce_gui_extra
+    juce::juce_recommended_config_flags
+    PkgConfig::VELDTONE_SYSTEM_LIBS
+    GTest::gtest)
+# Warnings for our own source only: the framework's hosting code (lilv, the
+# VST3 SDK) is compiled into this program too and is not ours to fix.
+set(VELDTONE_HOST_TEST_WARNINGS -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)
+if(VELDTONE_WERROR)
+    list(APPEND VELDTONE_HOST_TEST_WARNINGS -Werror)
+endif()
+set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/hosting/PluginHostingTests.cpp"
+    PROPERTIES COMPILE_OPTIONS "${VELDTONE_HOST_TEST_WARNINGS}")
+add_dependencies(VeldtonePluginHost Veldtone_VST3 Veldtone_LV2)
+
+# The editor tests need a display: every run gets a private Xvfb.
+set_property(TARGET VeldtonePluginHost PROPERTY CROSSCOMPILING_EMULATOR
+    sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/with-display.sh")
+gtest_discover_tests(VeldtonePluginHost
+    TEST_PREFIX "Hosted."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+        ENVIRONMENT "VELDTONE_PLUGIN_DIR=${VELDTONE_HOSTED_DIR}"
+        TIMEOUT 600)
+
+add_test(NAME Binaries.Lv2InfoDescribesTheInstrument
+    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-lv2info.sh"
+            "${VELDTONE_HOSTED_ARTEFACTS}/LV2" "${VELDTONE_LV2_URI}")

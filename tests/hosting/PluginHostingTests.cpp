@@ -1,0 +1,462 @@
+// The built VST3 and LV2 plug-ins as a host sees them. This program does not
+// link the instrument's code: it loads the binaries through the framework's
+// own plug-in hosting, exactly as a DAW built on it would, and talks to them
+// only through the host interface (buses, parameters, state, audio, editor).
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cmath>
+#include <dlfcn.h>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+//==============================================================================
+/** What a host should find for each of the nine parameters, in host order. */
+struct ExpectedParameter
+{
+    const char* name;
+    float minimum;
+    float maximum;
+    float defaultValue;
+    const char* label;
+};
+
+constexpr ExpectedParameter expectedParameters[] = {
+    { "Velocity Sensitivity", 0.0f, 1.0f,   0.86f, "" },
+    { "Dynamics",             0.0f, 1.0f,   0.72f, "" },
+    { "Timbre",               0.0f, 1.0f,   0.5f,  "" },
+    { "Brightness",           0.0f, 1.0f,   0.74f, "" },
+    { "Mallet Hardness",      0.0f, 1.0f,   0.74f, "" },
+    { "Damping",              0.0f, 1.0f,   0.18f, "" },
+    { "Reverb Mix",           0.0f, 0.75f,  0.12f, "" },
+    { "Delay Time",           0.0f, 750.0f, 0.0f,  "ms" },
+    { "Stereo Spread",        0.0f, 2.0f,   1.08f, "" },
+};
+
+constexpr int numExpectedParameters = (int) std::size (expectedParameters);
+
+float normalise (const ExpectedParameter& p, float plain)
+{
+    return (plain - p.minimum) / (p.maximum - p.minimum);
+}
+
+/** The build's plug-in folder (holding VST3/ and LV2/), handed over by the test runner. */
+juce::File pluginFolder()
+{
+    const auto* value = std::getenv ("VELDTONE_PLUGIN_DIR");
+    return juce::File (value != nullptr ? juce::String (value) : juce::String());
+}
+
+//==============================================================================
+/** A bare X server (Xvfb without a window manager) has not yet created the
+    window-manager atoms the framework's windowing looks up without creating
+    them, and asking for a property by the null atom is a fatal X error.
+    Interning them once before any window exists gives every window (ours
+    and the plug-ins' own) the atoms a desktop would already have. */
+const bool windowManagerAtomsInterned = []
+{
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using CloseDisplay = int (*) (void*);
+
+    auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+    if (x11 == nullptr)
+        return false;
+
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
+    void* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+
+    if (display == nullptr || internAtom == nullptr || closeDisplay == nullptr)
+        return false;
+
+    for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                              "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                              "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                              "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA",
+                              "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS", "_WIN_HINTS", "KWM_WIN_DECORATION",
+                              "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE" })
+        internAtom (display, name, 0);
+
+    closeDisplay (display);
+    return true;
+}();
+
+//==============================================================================
+/** One format manager for the whole program: the LV2 format keeps its plug-in
+    world in it, so it must outlive every instance it creates. */
+juce::AudioPluginFormatManager& formats()
+{
+    static auto* manager = []
+    {
+        auto* m = new juce::AudioPluginFormatManager();
+        m->addDefaultFormats();
+        return m;
+    }();
+
+    return *manager;
+}
+
+juce::AudioPluginFormat* findFormat (const juce::String& name)
+{
+    for (int i = 0; i < formats().getNumFormats(); ++i)
+        if (formats().getFormat (i)->getName() == name)
+            return formats().getFormat (i);
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::PluginDescription> describe (const juce::String& formatName)
+{
+    auto* format = findFormat (formatName);
+
+    if (format == nullptr)
+        return nullptr;
+
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    if (formatName == "VST3")
+    {
+        format->findAllTypesForFile (found, pluginFolder().getChildFile ("VST3/Veldtone.vst3").getFullPathName());
+    }
+    else
+    {
+        static const bool scanned = [format]
+        {
+            format->searchPathsForPlugins (juce::FileSearchPath (pluginFolder().getChildFile ("LV2").getFullPathName()), true, false);
+            return true;
+        }();
+        juce::ignoreUnused (scanned);
+        format->findAllTypesForFile (found, VELDTONE_LV2_URI);
+    }
+
+    if (found.size() != 1)
+        return nullptr;
+
+    return std::make_unique<juce::PluginDescription> (*found[0]);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& formatName,
+                                                 double sampleRate = 44100.0,
+                                                 int blockSize = 512)
+{
+    auto description = describe (formatName);
+
+    if (description == nullptr)
+        return nullptr;
+
+    juce::String error;
+    auto instance = formats().createPluginInstance (*description, sampleRate, blockSize, error);
+
+    if (instance != nullptr)
+    {
+        instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+    }
+
+    return instance;
+}
+
+/** The instrument's own parameters among what the host lists, in host
+    order. The wrappers add their own: the VST3 one a bypass switch and, for
+    MIDI controllers, a bank of parameters that cannot be automated. */
+juce::Array<juce::AudioProcessorParameter*> instrumentParameters (juce::AudioPluginInstance& instance)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+
+    for (auto* parameter : instance.getParameters())
+        if (parameter != instance.getBypassParameter() && parameter->isAutomatable())
+            result.add (parameter);
+
+    return result;
+}
+
+/** The nine parameters matched by name, in the order of expectedParameters;
+    empty when the host does not list exactly these nine. LV2 has no
+    parameter order of its own (hosts list them by URI), so only the VST3
+    order is checked as such. */
+std::vector<juce::AudioProcessorParameter*> parametersByName (juce::AudioPluginInstance& instance)
+{
+    const auto listed = instrumentParameters (instance);
+
+    if (listed.size() != numExpectedParameters)
+        return {};
+
+    std::vector<juce::AudioProcessorParameter*> result;
+
+    for (const auto& expected : expectedParameters)
+    {
+        for (auto* parameter : listed)
+            if (parameter->getName (100) == expected.name)
+                result.push_back (parameter);
+
+        if (result.size() != (size_t) (&expected - expectedParameters) + 1)
+            return {};
+    }
+
+    return result;
+}
+
+/** Renders numSamples in blocks of blockSize, playing the given MIDI at the
+    start of the first block; returns the stereo output. */
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numSamples, int blockSize,
+                                 const juce::MidiBuffer& firstBlockMidi = {})
+{
+    juce::AudioBuffer<float> output (2, numSamples);
+    output.clear();
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, numSamples - start);
+        block.setSize (2, n, false, false, true);
+        block.clear();
+        midi.clear();
+
+        if (start == 0)
+            midi.addEvents (firstBlockMidi, 0, n, 0);
+
+        instance.processBlock (block, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, start, block, channel, 0, n);
+    }
+
+    return output;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+//==============================================================================
+class HostedPlugin : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        instance = load (GetParam());
+        ASSERT_NE (instance, nullptr) << "the " << GetParam() << " plug-in does not load";
+    }
+
+    void TearDown() override
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+
+        instance.reset();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+//==============================================================================
+TEST_P (HostedPlugin, IsOneStereoInstrumentWithMidiInput)
+{
+    const auto description = instance->getPluginDescription();
+    EXPECT_EQ (description.name, "Veldtone");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+    EXPECT_EQ (instance->getBusCount (true), 0);
+    ASSERT_EQ (instance->getBusCount (false), 1);
+    EXPECT_EQ (instance->getChannelCountOfBus (false, 0), 2);
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+}
+
+TEST_P (HostedPlugin, ShowsTheNineParametersWithNamesRangesAndDefaults)
+{
+    const auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        auto* parameter = parameters[i];
+        SCOPED_TRACE (expected.name);
+
+        EXPECT_NEAR (parameter->getDefaultValue(), normalise (expected, expected.defaultValue), 1.0e-4f);
+        EXPECT_NEAR (parameter->getValue(), normalise (expected, expected.defaultValue), 1.0e-4f);
+
+        // The ends of the range and the default as the host displays them.
+        EXPECT_NEAR (parameter->getText (0.0f, 32).getFloatValue(), expected.minimum, 1.0e-3f);
+        EXPECT_NEAR (parameter->getText (1.0f, 32).getFloatValue(), expected.maximum, 1.0e-3f);
+        EXPECT_NEAR (parameter->getText (normalise (expected, expected.defaultValue), 32).getFloatValue(),
+                     expected.defaultValue, 1.0e-3f);
+    }
+}
+
+TEST (HostedVst3, ListsTheParametersInLayoutOrderAndLabelsDelayTimeInMilliseconds)
+{
+    // The LV2 hosting of the framework reports no unit labels at all and
+    // lists LV2 parameters by URI; the bundle's own data is checked with
+    // lv2info instead.
+    auto instance = load ("VST3");
+    ASSERT_NE (instance, nullptr);
+    const auto parameters = instrumentParameters (*instance);
+    ASSERT_EQ (parameters.size(), numExpectedParameters);
+
+    for (int i = 0; i < numExpectedParameters; ++i)
+    {
+        EXPECT_EQ (parameters[i]->getName (100), expectedParameters[i].name);
+        EXPECT_EQ (parameters[i]->getLabel(), expectedParameters[i].label) << expectedParameters[i].name;
+    }
+}
+
+TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresIntoANewInstance)
+{
+    // One value per parameter, on its step and away from its default.
+    constexpr float chosen[numExpectedParameters] = { 0.25f, 0.5f, 0.875f, 0.125f, 0.375f, 0.625f, 0.5f, 437.0f, 1.75f };
+
+    auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost (normalise (expectedParameters[i], chosen[i]));
+
+    render (*instance, 512, 512); // hosts hand parameter changes over with the next block
+    pumpMessages (50);
+
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto restored = load (GetParam());
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    render (*restored, 512, 512);
+    pumpMessages (50);
+
+    const auto restoredParameters = parametersByName (*restored);
+    ASSERT_EQ (restoredParameters.size(), (size_t) numExpectedParameters);
+
+    for (size_t i = 0; i < restoredParameters.size(); ++i)
+        EXPECT_NEAR (restoredParameters[i]->getValue(), normalise (expectedParameters[i], chosen[i]), 1.0e-4f)
+            << expectedParameters[i].name;
+
+    restored->releaseResources();
+}
+
+TEST_P (HostedPlugin, RendersFiniteAudioAtEveryBlockSizeAndSampleRate)
+{
+    for (const auto sampleRate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (const auto blockSize : { 1, 7, 64, 512, 4096 })
+        {
+            SCOPED_TRACE (juce::String (sampleRate) + " Hz, " + juce::String (blockSize) + " samples");
+            instance->releaseResources();
+            instance->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+            instance->prepareToPlay (sampleRate, blockSize);
+
+            juce::MidiBuffer notes;
+            notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
+            notes.addEvent (juce::MidiMessage::noteOn (1, 81, (juce::uint8) 90), 0);
+            notes.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 0);
+
+            const auto output = render (*instance, (int) (sampleRate * 0.2), blockSize, notes);
+            ASSERT_TRUE (allFinite (output));
+            EXPECT_LE (output.getMagnitude (0, output.getNumSamples()), 1.0f);
+        }
+    }
+}
+
+TEST_P (HostedPlugin, KeepsRenderingWhileAnotherThreadAutomatesEveryParameter)
+{
+    auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> sweeps { 0 };
+
+    std::thread automation ([&]
+    {
+        juce::Random random (7);
+
+        while (running.load())
+        {
+            for (auto* parameter : parameters)
+                parameter->setValue (random.nextFloat());
+
+            sweeps.fetch_add (1);
+            std::this_thread::yield();
+        }
+    });
+
+    juce::MidiBuffer notes;
+    for (int note = 60; note <= 81; note += 3)
+        notes.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+
+    // Render for at least a second of audio and until the other thread has
+    // swept all parameters many times (bounded, in case it never runs).
+    bool finite = true;
+    for (int pass = 0; finite && pass < 2000 && (pass < 10 || sweeps.load() < 200); ++pass)
+        finite = allFinite (render (*instance, 4410, 64, pass == 0 ? notes : juce::MidiBuffer()));
+
+    running.store (false);
+    automation.join();
+
+    EXPECT_TRUE (finite);
+    EXPECT_GE (sweeps.load(), 200);
+
+    // The last values written reach the plug-in and stay there.
+    for (auto* parameter : parameters)
+        parameter->setValue (0.5f);
+
+    render (*instance, 512, 512);
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), 0.5f, 2.0e-3f) << expectedParameters[i].name;
+}
+
+TEST_P (HostedPlugin, OpensAndClosesItsEditorTwentyTimes)
+{
+    ASSERT_TRUE (instance->hasEditor());
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditor());
+        ASSERT_NE (editor, nullptr);
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages (30);
+        render (*instance, 256, 256);
+
+        EXPECT_GT (editor->getWidth(), 0);
+        EXPECT_GT (editor->getHeight(), 0);
+
+        editor.reset();
+        pumpMessages (10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, testing::Values ("VST3", "LV2"),
+                          [] (const testing::TestParamInfo<const char*>& paramInfo) { return std::string (paramInfo.param); });
+
+} // namespace
