@@ -1,0 +1,48 @@
+#include "rendering/Decoration.h"
+
+#include "rendering/Palette.h"
+
+namespace veldtone
+{
+
+void drawStarField (juce::Graphics& g, juce::Rectangle<float> area, int seed, int count, float maxAlpha)
+{
+    if (count <= 0)
+        return;
+
+    juce::Random random ((juce::int64) seed);
+
+    for (int s = 0; s < count; ++s)
+    {
+        const auto f1 = random.nextFloat();
+        const auto f2 = random.nextFloat();
+        const auto f3 = random.nextFloat();
+        const auto f4 = random.nextFloat();
+
+        const auto x = area.getX() + area.getWidth() * f1;
+        const auto y = area.getY() + area.getHeight() * f2;
+        const auto d = 0.45f + 1.55f * f3;
+        const auto alpha = juce::jlimit (0.08f, maxAlpha, 0.12f + maxAlpha * f4);
+
+        const auto& base = (s % 5 == 0) ? Palette::cyan : (s % 7 == 0) ? Palette::magenta : Palette::starlight;
+        g.setColour (base.withAlpha (alpha));
+        g.fillEllipse (x - d / 2.0f, y - d / 2.0f, d, d);
+
+        if (d > 1.45f && s % 4 == 0)
+        {
+            const auto r = 1.6f * d;
+            g.drawLine (x - r, y, x + r, y, 0.6f);
+            g.drawLine (x, y - r, x, y + r, 0.6f);
+        }
+    }
+}
+
+void fillGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float alpha)
+{
+    const auto centre = area.getCentre();
+    g.setGradientFill (juce::ColourGradient (colour.withAlpha (alpha), centre,
+                                             juce::Colour (0x00000000u), { area.getRight(), centre.y }, true));
+    g.fillEllipse (area);
+}
+
+} // namespace veldtone
