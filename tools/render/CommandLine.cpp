@@ -1,0 +1,409 @@
+#include "tools/render/CommandLine.h"
+
+#include "processor/VeldtoneAudioProcessor.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <unistd.h>
+
+namespace veldtone::render
+{
+
+namespace
+{
+constexpr const char* programName = "veldtone-render";
+
+enum ExitCode
+{
+    exitOk = 0,
+    exitBadInput = 1,
+    exitBadCommandLine = 2
+};
+
+void printLine (FILE* stream, const juce::String& text)
+{
+    std::fputs ((text + "\n").toRawUTF8(), stream);
+    std::fflush (stream);
+}
+
+int fail (int code, const juce::String& message)
+{
+    // One line, whatever the message carries.
+    printLine (stderr, juce::String (programName) + ": " + message.replaceCharacters ("\r\n", "  "));
+    return code;
+}
+
+//==============================================================================
+bool parseWholeNumber (const juce::String& text, juce::int64 minimum, juce::int64 maximum, juce::int64& value)
+{
+    if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+        return false;
+
+    value = text.getLargeIntValue();
+    return value >= minimum && value <= maximum;
+}
+
+bool parseSeconds (const juce::String& text, double& value)
+{
+    const auto t = text.trim();
+
+    if (t.isEmpty() || ! t.containsOnly ("0123456789.") || t.indexOfChar ('.') != t.lastIndexOfChar ('.') || t == ".")
+        return false;
+
+    value = t.getDoubleValue();
+    return value >= 0.0 && value <= 3600.0;
+}
+
+//==============================================================================
+/** The temporary output file, known to the signal handler so that an
+    interrupted render deletes it. */
+char pendingOutputPath[4096] = {};
+
+extern "C" void removePendingOutputAndExit (int signalNumber)
+{
+    if (pendingOutputPath[0] != 0)
+        ::unlink (pendingOutputPath);
+
+    ::_exit (128 + signalNumber);
+}
+
+struct InterruptCleanup
+{
+    explicit InterruptCleanup (const juce::File& temporary)
+    {
+        const auto path = temporary.getFullPathName();
+        path.copyToUTF8 (pendingOutputPath, sizeof (pendingOutputPath));
+
+        for (auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
+            std::signal (signalNumber, removePendingOutputAndExit);
+    }
+
+    ~InterruptCleanup()
+    {
+        for (auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
+            std::signal (signalNumber, SIG_DFL);
+
+        pendingOutputPath[0] = 0;
+    }
+};
+
+//==============================================================================
+/** A one-line bar on stderr, redrawn at most ten times a second. */
+class ProgressBar
+{
+public:
+    explicit ProgressBar (double rate) : sampleRate (rate) {}
+
+    void update (juce::int64 done, juce::int64 expected)
+    {
+        const auto now = std::chrono::steady_clock::now();
+
+        if (drawn && now - lastDraw < std::chrono::milliseconds (100))
+            return;
+
+        draw (done, expected, false);
+        lastDraw = now;
+    }
+
+    void finish (juce::int64 done)
+    {
+        if (drawn)
+            draw (done, done, true);
+    }
+
+private:
+    void draw (juce::int64 done, juce::int64 expected, bool complete)
+    {
+        constexpr int width = 32;
+        const auto fraction = expected > 0 ? juce::jlimit (0.0, complete ? 1.0 : 0.99, (double) done / (double) expected)
+                                           : 1.0;
+        const auto filled = (int) (fraction * width);
+
+        const auto line = "\r[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString (".", width - filled)
+                          + "] " + juce::String ((int) (fraction * 100.0)).paddedLeft (' ', 3) + "%  "
+                          + juce::String ((double) done / sampleRate, 1) + " s";
+
+        std::fputs (line.toRawUTF8(), stderr);
+
+        if (complete)
+            std::fputs ("\n", stderr);
+
+        std::fflush (stderr);
+        drawn = true;
+    }
+
+    double sampleRate;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point lastDraw;
+};
+
+//==============================================================================
+int render (const RenderRequest& request)
+{
+    MidiSong song;
+
+    if (auto result = loadMidiSong (request.midiFile, song); result.failed())
+        return fail (exitBadInput, result.getErrorMessage());
+
+    int program = -1;
+
+    if (request.program.isNotEmpty())
+    {
+        program = findFactoryProgram (request.program);
+
+        if (program < 0)
+            return fail (exitBadInput, "unknown program " + request.program.quoted() + "; the programs are "
+                                           + describeFactoryPrograms());
+    }
+
+    juce::MemoryBlock state;
+
+    if (request.stateFile != juce::File())
+        if (auto result = loadStateFile (request.stateFile, state); result.failed())
+            return fail (exitBadInput, result.getErrorMessage());
+
+    std::unique_ptr<VeldtoneAudioProcessor> processor;
+
+    try
+    {
+        processor = std::make_unique<VeldtoneAudioProcessor>();
+    }
+    catch (const std::exception& e)
+    {
+        return fail (exitBadInput, juce::String ("cannot load the instrument: ") + e.what());
+    }
+
+    // The state first, so that a program asked for on the command line is
+    // what plays even when the state carries another one.
+    if (state.getSize() > 0)
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+
+    if (program >= 0)
+        processor->applyFactoryPreset (program);
+
+    std::unique_ptr<AtomicWavFile> output;
+
+    if (auto result = AtomicWavFile::create (request.outputFile, request.settings.sampleRate, 2, request.format, output);
+        result.failed())
+        return fail (exitBadInput, result.getErrorMessage());
+
+    const InterruptCleanup cleanup (output->getTemporaryFile());
+
+    // A bar only where someone is watching, and only for renders that take
+    // some time to play.
+    const auto rate = request.settings.sampleRate;
+    const auto expectedSeconds = song.lastEventSeconds()
+                                 + request.settings.tailSeconds.value_or (processor->getTailLengthSeconds());
+    std::unique_ptr<ProgressBar> bar;
+
+    if (::isatty (STDERR_FILENO) == 1 && expectedSeconds > 1.0)
+        bar = std::make_unique<ProgressBar> (rate);
+
+    const auto written = renderSong (
+        *processor,
+        song,
+        request.settings,
+        [&output] (const juce::AudioBuffer<float>& audio, int numSamples) { return output->write (audio, numSamples); },
+        [&bar] (juce::int64 done, juce::int64 expected)
+        {
+            if (bar != nullptr)
+                bar->update (done, expected);
+        });
+
+    if (bar != nullptr)
+        bar->finish (juce::jmax<juce::int64> (written, 0));
+
+    if (written < 0)
+        return fail (exitBadInput, "cannot write " + request.outputFile.getFullPathName().quoted()
+                                       + ": the disk refused the data");
+
+    if (auto result = output->commit(); result.failed())
+        return fail (exitBadInput, result.getErrorMessage());
+
+    return exitOk;
+}
+} // namespace
+
+//==============================================================================
+juce::String usageText()
+{
+    return juce::String (programName) + " " VELDTONE_VERSION_STRING "\n"
+           "Plays a Standard MIDI File through the Veldtone instrument and writes a WAV file.\n"
+           "\n"
+           "usage: veldtone-render SONG.mid -o OUT.wav [options]\n"
+           "\n"
+           "  -o, --output FILE     the WAV file to write (replaced only when the render is complete)\n"
+           "  --program NAME|INDEX  a factory program, by name or by index:\n"
+           "                        " + describeFactoryPrograms() + "\n"
+           "  --state FILE          a state saved by a host or the standalone window\n"
+           "                        (applied before --program)\n"
+           "  --rate HZ             sample rate, 8000 to 384000 (default 44100)\n"
+           "  --block N             samples per processing block, 1 to 65536 (default 512)\n"
+           "  --tail SECONDS        audio after the last MIDI event (default: until the\n"
+           "                        sound has died away below -90 dBFS, at most 60 s)\n"
+           "  --bits 16|24|32f      16- or 24-bit integer or 32-bit float samples (default 24)\n"
+           "  -h, --help            show this text\n"
+           "  --version             show the version\n"
+           "\n"
+           "All tracks and channels of the file are played, with its tempo map. A progress\n"
+           "bar is shown on a terminal for renders longer than a second.\n";
+}
+
+juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest& request)
+{
+    request = {};
+    juce::StringArray inputs;
+    bool haveOutput = false;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        auto argument = arguments[i];
+        juce::String value;
+        bool hasInlineValue = false;
+
+        if (argument.startsWith ("--") && argument.containsChar ('='))
+        {
+            value = argument.fromFirstOccurrenceOf ("=", false, false);
+            argument = argument.upToFirstOccurrenceOf ("=", false, false);
+            hasInlineValue = true;
+        }
+
+        const auto takeValue = [&] (juce::String& out) -> juce::Result
+        {
+            if (hasInlineValue)
+                out = value;
+            else if (i + 1 < arguments.size())
+                out = arguments[++i];
+            else
+                return juce::Result::fail ("option " + argument + " needs a value");
+
+            return out.isNotEmpty() ? juce::Result::ok() : juce::Result::fail ("option " + argument + " needs a value");
+        };
+
+        if (argument == "-h" || argument == "--help")
+        {
+            request.showHelp = true;
+            continue;
+        }
+
+        if (argument == "--version")
+        {
+            request.showVersion = true;
+            continue;
+        }
+
+        if (argument == "-o" || argument == "--output" || argument == "--program" || argument == "--state"
+            || argument == "--rate" || argument == "--block" || argument == "--tail" || argument == "--bits")
+        {
+            juce::String text;
+
+            if (auto result = takeValue (text); result.failed())
+                return result;
+
+            if (argument == "-o" || argument == "--output")
+            {
+                request.outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+                haveOutput = true;
+            }
+            else if (argument == "--program")
+            {
+                request.program = text;
+            }
+            else if (argument == "--state")
+            {
+                request.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+            }
+            else if (argument == "--rate")
+            {
+                juce::int64 rate = 0;
+
+                if (! parseWholeNumber (text, 8000, 384000, rate))
+                    return juce::Result::fail ("--rate takes a whole number of Hz from 8000 to 384000, not " + text.quoted());
+
+                request.settings.sampleRate = (double) rate;
+            }
+            else if (argument == "--block")
+            {
+                juce::int64 block = 0;
+
+                if (! parseWholeNumber (text, 1, 65536, block))
+                    return juce::Result::fail ("--block takes a whole number of samples from 1 to 65536, not " + text.quoted());
+
+                request.settings.blockSize = (int) block;
+            }
+            else if (argument == "--tail")
+            {
+                double seconds = 0.0;
+
+                if (! parseSeconds (text, seconds))
+                    return juce::Result::fail ("--tail takes a number of seconds from 0 to 3600, not " + text.quoted());
+
+                request.settings.tailSeconds = seconds;
+            }
+            else if (argument == "--bits")
+            {
+                if (text == "16")
+                    request.format = SampleFormat::int16;
+                else if (text == "24")
+                    request.format = SampleFormat::int24;
+                else if (text == "32f")
+                    request.format = SampleFormat::float32;
+                else
+                    return juce::Result::fail ("--bits takes 16, 24 or 32f, not " + text.quoted());
+            }
+
+            continue;
+        }
+
+        if (argument.startsWith ("-") && argument != "-")
+            return juce::Result::fail ("unknown option " + argument.quoted() + " (see --help)");
+
+        inputs.add (argument);
+    }
+
+    if (request.showHelp || request.showVersion)
+        return juce::Result::ok();
+
+    if (inputs.isEmpty())
+        return juce::Result::fail ("no MIDI file given (see --help)");
+
+    if (inputs.size() > 1)
+        return juce::Result::fail ("one MIDI file at a time, not " + juce::String (inputs.size()) + " (see --help)");
+
+    if (! haveOutput)
+        return juce::Result::fail ("no output file given: add -o OUT.wav (see --help)");
+
+    request.midiFile = juce::File::getCurrentWorkingDirectory().getChildFile (inputs[0]);
+
+    if (request.outputFile == request.midiFile)
+        return juce::Result::fail ("the output would overwrite the MIDI file " + request.midiFile.getFullPathName().quoted());
+
+    return juce::Result::ok();
+}
+
+int runCommandLine (const juce::StringArray& arguments)
+{
+    RenderRequest request;
+
+    if (auto result = parseCommandLine (arguments, request); result.failed())
+        return fail (exitBadCommandLine, result.getErrorMessage());
+
+    if (request.showHelp)
+    {
+        std::fputs (usageText().toRawUTF8(), stdout);
+        return exitOk;
+    }
+
+    if (request.showVersion)
+    {
+        printLine (stdout, VELDTONE_VERSION_STRING);
+        return exitOk;
+    }
+
+    return render (request);
+}
+
+} // namespace veldtone::render

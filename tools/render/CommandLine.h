@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/render/OfflineRenderer.h"
+#include "tools/render/WavOutput.h"
+
+namespace veldtone::render
+{
+
+/** What the command line asks for. */
+struct RenderRequest
+{
+    juce::File midiFile;
+    juce::File outputFile;
+    juce::String program;  // name or index, empty for none
+    juce::File stateFile;  // none when it is the default File
+    RenderSettings settings;
+    SampleFormat format = SampleFormat::int24;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+/** Reads the arguments (without the program name). Fails with a one-line
+    reason for an unknown option, a missing or malformed value, or a missing
+    input or output. Relative paths are taken from the current directory. */
+juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest& request);
+
+juce::String usageText();
+
+/** Runs the whole program: parses, loads the song and the state, renders,
+    writes the file. Errors go to stderr as one line; returns the exit code
+    (0 done, 1 a bad input or output, 2 a bad command line). */
+int runCommandLine (const juce::StringArray& arguments);
+
+} // namespace veldtone::render

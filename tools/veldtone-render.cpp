@@ -1,0 +1,17 @@
+// veldtone-render: plays a Standard MIDI File through the instrument and
+// writes a WAV file. See tools/render/CommandLine.h and --help.
+#include "tools/render/CommandLine.h"
+
+#include <juce_events/juce_events.h>
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::CharPointer_UTF8 (argv[i]));
+
+    // The parameter tree wants a message manager; no window is ever opened.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    return veldtone::render::runCommandLine (arguments);
+}
