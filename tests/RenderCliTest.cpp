@@ -1,0 +1,378 @@
+// veldtone-render as a user runs it: the built program, started with files
+// made here, its exit code, its messages and the WAV files it writes.
+#include "processor/VeldtoneAudioProcessor.h"
+#include "support/MidiFileWriting.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using veldtone::testing::MidiTrack;
+using veldtone::testing::tempo;
+using veldtone::testing::writeMidiFile;
+
+namespace
+{
+juce::File renderProgram()
+{
+    const auto* buildDir = std::getenv ("VELDTONE_BUILD_DIR");
+    return juce::File (buildDir != nullptr ? juce::String (buildDir) : juce::String()).getChildFile ("veldtone-render");
+}
+
+struct Run
+{
+    int exitCode = -1;
+    juce::String out, err;
+
+    juce::StringArray errLines() const { return juce::StringArray::fromLines (err.trimEnd()); }
+};
+
+/** Runs the program with stdout on a pipe and stderr on a pipe, or on a
+    pseudo-terminal when asked (as on a user's console). */
+Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
+{
+    Run result;
+    const auto program = renderProgram().getFullPathName();
+
+    int outPipe[2];
+    int errFds[2]; // [0] read side, [1] the child's stderr
+    EXPECT_EQ (::pipe (outPipe), 0);
+
+    if (stderrOnTerminal)
+    {
+        errFds[0] = ::posix_openpt (O_RDWR | O_NOCTTY);
+        EXPECT_GE (errFds[0], 0);
+        EXPECT_EQ (::grantpt (errFds[0]), 0);
+        EXPECT_EQ (::unlockpt (errFds[0]), 0);
+        errFds[1] = ::open (::ptsname (errFds[0]), O_RDWR | O_NOCTTY);
+    }
+    else
+    {
+        EXPECT_EQ (::pipe (errFds), 0);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2 (&actions, errFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose (&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose (&actions, errFds[0]);
+
+    std::vector<std::string> storage { program.toStdString() };
+    for (const auto& argument : arguments)
+        storage.push_back (argument.toStdString());
+
+    std::vector<char*> argv;
+    for (auto& s : storage)
+        argv.push_back (s.data());
+    argv.push_back (nullptr);
+
+    pid_t pid = -1;
+    const auto spawned = ::posix_spawn (&pid, program.toRawUTF8(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (outPipe[1]);
+    ::close (errFds[1]);
+    EXPECT_EQ (spawned, 0) << program;
+
+    std::string out, err;
+    pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errFds[0], POLLIN, 0 } };
+    int open = 2;
+
+    while (spawned == 0 && open > 0)
+    {
+        if (::poll (fds, 2, 60000) <= 0)
+            break;
+
+        for (int k = 0; k < 2; ++k)
+        {
+            if (fds[k].fd < 0 || fds[k].revents == 0)
+                continue;
+
+            char buffer[4096];
+            const auto n = ::read (fds[k].fd, buffer, sizeof (buffer));
+
+            if (n > 0)
+            {
+                (k == 0 ? out : err).append (buffer, (size_t) n);
+            }
+            else
+            {
+                // A pseudo-terminal reports EIO once the child has closed it.
+                ::close (fds[k].fd);
+                fds[k].fd = -1;
+                --open;
+            }
+        }
+    }
+
+    for (auto& fd : fds)
+        if (fd.fd >= 0)
+            ::close (fd.fd);
+
+    int status = 0;
+    if (spawned == 0 && ::waitpid (pid, &status, 0) == pid)
+        result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+
+    result.out = juce::String::fromUTF8 (out.data(), (int) out.size());
+    result.err = juce::String::fromUTF8 (err.data(), (int) err.size());
+    return result;
+}
+
+/** A fresh folder per test, removed afterwards. */
+class RenderCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (renderProgram().existsAsFile()) << "set VELDTONE_BUILD_DIR to the build folder";
+        dir = juce::File::createTempFile ("");
+        ASSERT_TRUE (dir.createDirectory());
+    }
+
+    void TearDown() override { dir.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return dir.getChildFile (name); }
+    juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
+
+    juce::StringArray filesInDir() const
+    {
+        juce::StringArray names;
+        for (const auto& f : dir.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+            names.add (f.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    /** A two-second song of one note on middle C. */
+    juce::String simpleSong (const juce::String& name = "song.mid") const
+    {
+        EXPECT_TRUE (writeMidiFile (file (name), { { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                                                    { 1920, juce::MidiMessage::noteOff (1, 60) } } }));
+        return path (name);
+    }
+
+    juce::File dir;
+};
+
+struct WavInfo
+{
+    bool ok = false;
+    double sampleRate = 0;
+    int bits = 0;
+    bool isFloat = false;
+    int channels = 0;
+    juce::AudioBuffer<float> audio;
+};
+
+WavInfo readWav (const juce::File& f)
+{
+    WavInfo info;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (f.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return info;
+
+    info.ok = true;
+    info.sampleRate = reader->sampleRate;
+    info.bits = (int) reader->bitsPerSample;
+    info.isFloat = reader->usesFloatingPointData;
+    info.channels = (int) reader->numChannels;
+    info.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&info.audio, 0, (int) reader->lengthInSamples, 0, true, true);
+    return info;
+}
+
+juce::File writeBytes (const juce::File& f, const void* data, size_t size)
+{
+    EXPECT_TRUE (f.replaceWithData (data, size));
+    return f;
+}
+
+juce::MemoryBlock stateBlockWithXml (const juce::String& xml, int lengthField)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (lengthField);
+    out << xml;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+} // namespace
+
+//==============================================================================
+TEST_F (RenderCli, HelpAndVersion)
+{
+    const auto version = run ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.out, "0.4.4\n");
+    EXPECT_TRUE (version.err.isEmpty());
+
+    const auto help = run ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.err.isEmpty());
+
+    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--version" })
+        EXPECT_TRUE (help.out.contains (option)) << option;
+
+    for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())
+        EXPECT_TRUE (help.out.contains (name)) << name;
+}
+
+//==============================================================================
+TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
+{
+    const auto song = simpleSong();
+    ASSERT_TRUE (file ("not-midi.mid").replaceWithText ("MThe quick brown fox\n"));
+    ASSERT_TRUE (file ("folder.mid").createDirectory());
+
+    const char shortBlock[] = { 0x56, 0x43, 0x32, 0x21, 0x05 };
+    writeBytes (file ("short.state"), shortBlock, sizeof (shortBlock));
+    auto wrongMagic = stateBlockWithXml ("<VeldtoneState/>", 16);
+    auto* bytes = static_cast<char*> (wrongMagic.getData());
+    bytes[0] = 'X';
+    writeBytes (file ("magic.state"), wrongMagic.getData(), wrongMagic.getSize());
+    const auto notXml = stateBlockWithXml ("this is not < xml", 17);
+    writeBytes (file ("xml.state"), notXml.getData(), notXml.getSize());
+    const auto truncatedText = juce::String ("<VeldtoneState factoryPreset=\"1\"><PARAM id=\"delayTime\" value=\"318\"/>");
+    const auto truncated = stateBlockWithXml (truncatedText, truncatedText.length());
+    writeBytes (file ("truncated.state"), truncated.getData(), truncated.getSize());
+    const auto zeroLength = stateBlockWithXml ("<VeldtoneState/>", 0);
+    writeBytes (file ("empty.state"), zeroLength.getData(), zeroLength.getSize());
+
+    const auto out = path ("out.wav");
+    const auto programList = VeldtoneAudioProcessor::getFactoryPresetNames();
+
+    const std::vector<std::pair<juce::StringArray, juce::String>> cases {
+        { { path ("missing.mid"), "-o", out }, "does not exist" },
+        { { path ("folder.mid"), "-o", out }, "is a directory" },
+        { { path ("not-midi.mid"), "-o", out }, "is not a Standard MIDI File" },
+        { { song, "-o", out, "--program", "Glass Harp" }, "unknown program \"Glass Harp\"" },
+        { { song, "-o", out, "--program", "7" }, "unknown program \"7\"" },
+        { { song, "-o", out, "--state", path ("missing.state") }, "does not exist" },
+        { { song, "-o", out, "--state", path ("short.state") }, "state header 0x21324356" },
+        { { song, "-o", out, "--state", path ("magic.state") }, "state header 0x21324356" },
+        { { song, "-o", out, "--state", path ("xml.state") }, "XML document does not parse" },
+        { { song, "-o", out, "--state", path ("truncated.state") }, "XML document does not parse" },
+        { { song, "-o", out, "--state", path ("empty.state") }, "the saved state is empty" },
+        { { song, "-o", path ("no-such-folder/out.wav") }, "does not exist" },
+        { { song, "-o", path ("folder.mid") }, "it is a directory" },
+        { { song, "-o", song }, "overwrite the MIDI file" },
+        { { song }, "no output file" },
+        { { "-o", out }, "no MIDI file" },
+        { { song, song, "-o", out }, "one MIDI file at a time" },
+        { { song, "-o", out, "--bits", "20" }, "--bits takes 16, 24 or 32f" },
+        { { song, "-o", out, "--rate", "44.1k" }, "--rate takes a whole number" },
+        { { song, "-o", out, "--rate", "1000" }, "--rate takes a whole number" },
+        { { song, "-o", out, "--block", "0" }, "--block takes a whole number" },
+        { { song, "-o", out, "--tail", "-1" }, "--tail takes a number of seconds" },
+        { { song, "-o", out, "--tail" }, "option --tail needs a value" },
+        { { song, "-o", out, "--loud" }, "unknown option \"--loud\"" },
+    };
+
+    const auto before = filesInDir();
+
+    for (const auto& [arguments, message] : cases)
+    {
+        SCOPED_TRACE (arguments.joinIntoString (" "));
+        const auto result = run (arguments);
+
+        EXPECT_NE (result.exitCode, 0);
+        EXPECT_LT (result.exitCode, 128); // an error, not a crash
+        ASSERT_EQ (result.errLines().size(), 1) << result.err;
+        EXPECT_TRUE (result.err.startsWith ("veldtone-render: ")) << result.err;
+        EXPECT_TRUE (result.err.contains (message)) << result.err;
+        EXPECT_TRUE (result.out.isEmpty()) << result.out;
+        EXPECT_EQ (filesInDir(), before); // no output, no temporary file
+    }
+
+    // The unknown-program message names all seven programs.
+    const auto unknown = run ({ song, "-o", out, "--program", "Glass Harp" });
+    for (const auto& name : programList)
+        EXPECT_TRUE (unknown.err.contains (name.quoted())) << name;
+}
+
+TEST_F (RenderCli, AFailedRenderLeavesAnEarlierFileAsItWas)
+{
+    const auto song = simpleSong();
+    ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
+    const auto truncated = juce::String ("<VeldtoneState><PARAM id=\"delayTime\" value=\"318\"/>");
+    const auto notXml = stateBlockWithXml (truncated, truncated.length());
+    writeBytes (file ("bad.state"), notXml.getData(), notXml.getSize());
+
+    EXPECT_NE (run ({ song, "-o", path ("out.wav"), "--state", path ("bad.state") }).exitCode, 0);
+    EXPECT_EQ (file ("out.wav").loadFileAsString(), "an earlier render");
+
+    EXPECT_EQ (run ({ song, "-o", path ("out.wav"), "--tail", "0.1" }).exitCode, 0);
+    EXPECT_TRUE (readWav (file ("out.wav")).ok);
+    EXPECT_EQ (filesInDir(), juce::StringArray ({ "bad.state", "out.wav", "song.mid" }));
+}
+
+//==============================================================================
+TEST_F (RenderCli, WritesTheRateLengthAndSampleFormatAskedFor)
+{
+    const auto song = simpleSong(); // last event at 2.0 s
+
+    struct Format
+    {
+        juce::StringArray options;
+        double rate;
+        int bits;
+        bool isFloat;
+    };
+
+    const std::vector<Format> formats {
+        { {}, 44100.0, 24, false },
+        { { "--bits", "16" }, 44100.0, 16, false },
+        { { "--bits=32f", "--rate=48000" }, 48000.0, 32, true },
+        { { "--bits", "24", "--rate", "96000", "--block", "64" }, 96000.0, 24, false },
+    };
+
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE (format.options.joinIntoString (" "));
+        auto arguments = juce::StringArray { song, "-o", path ("out.wav"), "--tail", "0.5" };
+        arguments.addArray (format.options);
+
+        const auto result = run (arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_TRUE (result.err.isEmpty()) << result.err; // stderr is a pipe: no progress bar
+
+        const auto wav = readWav (file ("out.wav"));
+        ASSERT_TRUE (wav.ok);
+        EXPECT_EQ (wav.sampleRate, format.rate);
+        EXPECT_EQ (wav.bits, format.bits);
+        EXPECT_EQ (wav.isFloat, format.isFloat);
+        EXPECT_EQ (wav.channels, 2);
+        EXPECT_EQ (wav.audio.getNumSamples(), (int) std::llround (2.5 * format.rate) + 1);
+    }
+}
+
+TEST_F (RenderCli, ShowsAProgressBarOnlyOnATerminalAndOnlyForLongRenders)
+{
+    const auto song = simpleSong();
+
+    const auto onTerminal = run ({ song, "-o", path ("out.wav"), "--tail", "1" }, true);
+    ASSERT_EQ (onTerminal.exitCode, 0) << onTerminal.err;
+    EXPECT_TRUE (onTerminal.err.contains ("\r[")) << onTerminal.err;
+    EXPECT_TRUE (onTerminal.err.contains ("100%")) << onTerminal.err;
+
+    const auto piped = run ({ song, "-o", path ("out.wav"), "--tail", "1" });
+    ASSERT_EQ (piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE (piped.err.isEmpty()) << piped.err;
+
+    ASSERT_TRUE (writeMidiFile (file ("short.mid"), { { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) },
+                                                      { 96, juce::MidiMessage::noteOff (1, 60) } } }));
+    const auto shortRender = run ({ path ("short.mid"), "-o", path ("out.wav"), "--tail", "0.5" }, true);
+    ASSERT_EQ (shortRender.exitCode, 0) << shortRender.err;
+    EXPECT_TRUE (shortRender.err.isEmpty()) << shortRender.err;
+}
