@@ -136,17 +136,6 @@ bool VeldtoneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 }
 
 //==============================================================================
-void VeldtoneAudioProcessor::prepareToPlay (double, int) {}
-
-void VeldtoneAudioProcessor::releaseResources() {}
-
-void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-}
-
-//==============================================================================
 void VeldtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterState.copyState();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/VeldtoneSynth.h"
 #include "processor/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 /** The plug-in object the host talks to: an instrument with MIDI in and one
     stereo output. It owns the parameter tree, the keyboard state the editor
@@ -67,6 +70,45 @@ public:
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
     juce::MidiKeyboardState keyboardState;
+
+    //==============================================================================
+    // The audio path: the voices, then tone, delay, reverb, width and output.
+    // Everything below belongs to the audio thread once audio runs.
+
+    /** Clears the tone filters, the delay lines (keeping their length), the
+        delay's write position and the reverb. */
+    void resetEffects();
+
+    /** Brightness low-pass and timbre gain above 1700 Hz, on channels 0 and 1. */
+    void applyTone (juce::AudioBuffer<float>& buffer);
+
+    /** Cross-feedback stereo delay: each side's line is fed by the other
+        side's echo, so repeats alternate. A one-channel buffer runs it as the
+        left side of a stereo pair whose right input is silent. */
+    void processDelay (juce::AudioBuffer<float>& buffer);
+
+    /** The framework's reverb, in stereo, or in mono on a one-channel buffer. */
+    void applyReverb (juce::AudioBuffer<float>& buffer);
+
+    /** Mid/side width: 0 mono, 1 unchanged, 2 twice the side signal. Needs
+        two channels; a one-channel buffer is left alone. */
+    void applyStereoSpread (juce::AudioBuffer<float>& buffer);
+
+    /** Output gain from dynamics and a soft saturation that never exceeds 0.94. */
+    void applyOutputStage (juce::AudioBuffer<float>& buffer);
+
+    veldtone::VeldtoneSynth synth;
+    juce::Reverb reverb;
+
+    /** Tone filter states: the low-pass of channels 0 and 1, then the 1700 Hz
+        split of channels 0 and 1. */
+    std::array<float, 4> toneState {};
+
+    /** Left and right delay lines, sized by prepareToPlay. */
+    std::array<std::vector<float>, 2> delayLines;
+    int delayWritePosition = 0;
+    juce::SmoothedValue<float> smoothedDelaySamples;
+    double currentSampleRate = 44100.0;
 
     /** Index of the program last applied or restored; a label only. */
     std::atomic<int> currentPresetIndex { 0 };

@@ -1,0 +1,25 @@
+#include "engine/VeldtoneSynth.h"
+
+namespace veldtone
+{
+
+VeldtoneSynth::VeldtoneSynth()
+    : sampleBank (loadSampleBank())
+{
+    for (int i = 0; i < numVoices; ++i)
+        addVoice (new VeldtoneVoice (sampleBank, voiceParameters));
+
+    addSound (new VeldtoneSound());
+}
+
+VeldtoneSynth::~VeldtoneSynth() = default;
+
+void VeldtoneSynth::setVoiceParameters (float velocitySensitivity, float dynamics, float malletHardness, float damping)
+{
+    voiceParameters.velocitySensitivity.store (velocitySensitivity);
+    voiceParameters.dynamics.store (dynamics);
+    voiceParameters.malletHardness.store (malletHardness);
+    voiceParameters.damping.store (damping);
+}
+
+} // namespace veldtone

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/SampleBank.h"
+#include "engine/VeldtoneVoice.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+namespace veldtone
+{
+
+/** The instrument's 24-voice sampler. It owns the decoded bank of thirteen
+    bar recordings and the voice parameters that its voices read; note
+    handling, pedals, voice allocation and stealing are the framework's. */
+class VeldtoneSynth : public juce::Synthesiser
+{
+public:
+    static constexpr int numVoices = 24;
+
+    /** Decodes the embedded recordings; throws std::runtime_error when one of
+        them cannot be decoded. */
+    VeldtoneSynth();
+    ~VeldtoneSynth() override;
+
+    /** Hands the voices the four controls they use, once per block. */
+    void setVoiceParameters (float velocitySensitivity, float dynamics, float malletHardness, float damping);
+
+    const std::vector<BarSample>& getSampleBank() const noexcept { return sampleBank; }
+    const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
+
+private:
+    std::vector<BarSample> sampleBank;
+    VoiceParameters voiceParameters;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneSynth)
+};
+
+} // namespace veldtone

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/SampleBank.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <vector>
+
+namespace veldtone
+{
+
+/** The four controls that act inside the voices, as raw parameter values
+    (0..1). The processor writes them at the start of every block; the voices
+    read them when a note starts, on every rendered block and at key release. */
+struct VoiceParameters
+{
+    std::atomic<float> velocitySensitivity { 0.85f };
+    std::atomic<float> dynamics { 0.70f };
+    std::atomic<float> malletHardness { 0.72f };
+    std::atomic<float> damping { 0.22f };
+};
+
+/** The one sound of the instrument: every note on every channel. */
+class VeldtoneSound : public juce::SynthesiserSound
+{
+public:
+    bool appliesToNote (int midiNoteNumber) override;
+    bool appliesToChannel (int midiChannel) override;
+};
+
+/** Plays the bank recording nearest to its note, pitched by linear
+    interpolation, through a one-pole low-pass per side, with a mallet attack
+    ramp, an exponential decay and an exponential release. It reads the bank
+    and the parameters of the synthesiser that owns it, and owns neither. */
+class VeldtoneVoice : public juce::SynthesiserVoice
+{
+public:
+    VeldtoneVoice (const std::vector<BarSample>& sampleBank, const VoiceParameters& voiceParameters);
+    ~VeldtoneVoice() override;
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound, int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue) override;
+    void controllerMoved (int controllerNumber, int newControllerValue) override;
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    /** Source frames advanced per output sample (for inspection). */
+    double getIncrement() const noexcept { return increment; }
+
+    /** The recording being played, or nullptr when idle. */
+    const BarSample* getSample() const noexcept { return sample; }
+
+private:
+    void updateIncrement();
+    void finishNote();
+
+    const std::vector<BarSample>* bank;
+    const VoiceParameters* parameters;
+    const BarSample* sample = nullptr;
+    double position = 0.0;
+    double increment = 1.0;
+    int noteNumber = 60;
+    int pitchWheel = 8192;
+    juce::int64 samplesRendered = 0;
+    float velocityGain = 1.0f;
+    float releaseLevel = 1.0f;
+    float releaseMultiplier = 0.999f;
+    float filterLeft = 0.0f;
+    float filterRight = 0.0f;
+    bool releasing = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneVoice)
+};
+
+} // namespace veldtone

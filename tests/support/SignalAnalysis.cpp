@@ -1,0 +1,130 @@
+#include "support/SignalAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace signal_analysis
+{
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+/** The Hann-windowed component of signal[start .. start + window) at hz,
+    with its phase referred to sample 0 of the signal. */
+std::complex<double> component (const std::vector<float>& signal, double sampleRate, double hz, size_t start, size_t window)
+{
+    const double w = twoPi * hz / sampleRate;
+    const std::complex<double> step (std::cos (-w), std::sin (-w));
+    std::complex<double> phasor (std::cos (-w * (double) start), std::sin (-w * (double) start));
+    std::complex<double> sum;
+
+    for (size_t m = 0; m < window; ++m)
+    {
+        const double hann = 0.5 - 0.5 * std::cos (twoPi * (double) m / (double) window);
+        sum += hann * (double) signal[start + m] * phasor;
+        phasor *= step;
+
+        // Keep the rotating phasor on the unit circle over long windows.
+        if ((m & 1023) == 1023)
+            phasor /= std::abs (phasor);
+    }
+
+    return sum;
+}
+} // namespace
+
+double measureFrequency (const std::vector<float>& signal, double sampleRate, double nearHz, size_t start, size_t window)
+{
+    if (start + 2 * window > signal.size() || window < 16)
+        return 0.0;
+
+    constexpr int range = 150;
+    int bestCents = -range;
+    double bestMagnitude = -1.0;
+    std::vector<double> magnitudes;
+
+    for (int cents = -range; cents <= range; ++cents)
+    {
+        const double hz = nearHz * std::pow (2.0, cents / 1200.0);
+        const double magnitude = std::abs (component (signal, sampleRate, hz, start, window));
+        magnitudes.push_back (magnitude);
+
+        if (magnitude > bestMagnitude)
+        {
+            bestMagnitude = magnitude;
+            bestCents = cents;
+        }
+    }
+
+    // Parabolic interpolation of the peak between its neighbours.
+    double offset = 0.0;
+    const auto index = (size_t) (bestCents + range);
+
+    if (index > 0 && index + 1 < magnitudes.size())
+    {
+        const double a = magnitudes[index - 1], b = magnitudes[index], c = magnitudes[index + 1];
+        const double denominator = a - 2.0 * b + c;
+
+        if (denominator < 0.0)
+            offset = 0.5 * (a - c) / denominator;
+    }
+
+    const double coarseHz = nearHz * std::pow (2.0, (bestCents + offset) / 1200.0);
+
+    // The phase of the component advances by 2 pi (f - coarse) window / fs
+    // from one window to the next.
+    const auto first = component (signal, sampleRate, coarseHz, start, window);
+    const auto second = component (signal, sampleRate, coarseHz, start + window, window);
+    const double advance = std::arg (second / first);
+
+    return coarseHz + advance * sampleRate / (twoPi * (double) window);
+}
+
+double centsBetween (double hz, double referenceHz)
+{
+    return 1200.0 * std::log2 (hz / referenceHz);
+}
+
+double rms (const std::vector<float>& signal, size_t start, size_t length)
+{
+    const auto end = std::min (signal.size(), start + length);
+    double sum = 0.0;
+
+    for (size_t i = start; i < end; ++i)
+        sum += (double) signal[i] * (double) signal[i];
+
+    return end > start ? std::sqrt (sum / (double) (end - start)) : 0.0;
+}
+
+float peak (const std::vector<float>& signal)
+{
+    float largest = 0.0f;
+
+    for (auto x : signal)
+        largest = std::max (largest, std::abs (x));
+
+    return largest;
+}
+
+size_t peakIndex (const std::vector<float>& signal)
+{
+    size_t index = 0;
+
+    for (size_t i = 1; i < signal.size(); ++i)
+        if (std::abs (signal[i]) > std::abs (signal[index]))
+            index = i;
+
+    return index;
+}
+
+size_t endOfSound (const std::vector<float>& signal)
+{
+    for (size_t i = signal.size(); i > 0; --i)
+        if (signal[i - 1] != 0.0f)
+            return i;
+
+    return 0;
+}
+
+} // namespace signal_analysis
