@@ -1,5 +1,6 @@
 #include "editor/UiSettings.h"
 
+#include <cstring>
 #include <limits>
 
 namespace veldtone
@@ -14,6 +15,18 @@ juce::File settingsFolderBelowAppData (const char* vendorFolder)
         .getChildFile (vendorFolder)
         .getChildFile ("Veldtone")
         .getChildFile ("ui-settings.xml");
+}
+
+/** The framework's XML reader walks past the end of text that is not valid
+    UTF-8 (a damaged or foreign file), so such text counts as unparsable. */
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return {};
+
+    return juce::XmlDocument::parse (text);
 }
 
 std::unique_ptr<juce::XmlElement> usableElement (std::unique_ptr<juce::XmlElement> element)
@@ -112,7 +125,7 @@ int leadingInteger (const juce::String& text) noexcept
 
 UiSettingsReading readUiSettings (const juce::String& documentText)
 {
-    return readElement (usableElement (juce::XmlDocument::parse (documentText)).get());
+    return readElement (usableElement (parseDocument (documentText)).get());
 }
 
 UiSettingsReading readUiSettings (const juce::File& file)
@@ -125,7 +138,7 @@ std::unique_ptr<juce::XmlElement> parseUiSettingsFile (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
-    return usableElement (juce::XmlDocument::parse (file));
+    return usableElement (parseDocument (file.loadFileAsString()));
 }
 
 Skin loadDefaultSkin()

@@ -1,0 +1,16 @@
+# libFuzzer targets, one per tests/fuzz/*Fuzzer.cpp. Built only in a clang
+# build dir configured with -DVELDTONE_BUILD_FUZZERS=ON, where the whole
+# build carries -fsanitize=fuzzer-no-link,address,undefined (scripts/fuzz.sh
+# sets that up); the fuzzers themselves link libFuzzer's driver.
+option(VELDTONE_BUILD_FUZZERS "Build the libFuzzer targets (clang)" OFF)
+
+if(VELDTONE_BUILD_FUZZERS)
+    file(GLOB VELDTONE_FUZZERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*Fuzzer.cpp")
+    foreach(fuzzer_source IN LISTS VELDTONE_FUZZERS)
+        get_filename_component(fuzzer_name "${fuzzer_source}" NAME_WE)
+        add_executable(${fuzzer_name} "${fuzzer_source}")
+        veldtone_link_library(${fuzzer_name})
+        target_compile_options(${fuzzer_name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${fuzzer_name} PRIVATE -fsanitize=fuzzer)
+    endforeach()
+endif()

@@ -1,0 +1,125 @@
+// Damaged UI settings files left on disk: truncated, random, huge, not valid
+// UTF-8, another root or values out of range. Reading them gives the
+// defaults (or the older location's values), never crashes, and never
+// changes the file; only a save rewrites it.
+#include "support/EditorTestAccess.h"
+#include "support/UiSettingsSandbox.h"
+
+#include "editor/UiSettings.h"
+#include "processor/VeldtoneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+//==============================================================================
+namespace
+{
+using veldtone::testing::writeText;
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+void writeBytes (const juce::File& file, const void* data, size_t size)
+{
+    (void) file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (data, size));
+}
+
+struct BadSettings
+{
+    const char* what;
+    std::string bytes;
+};
+
+std::vector<BadSettings> unusableSettings()
+{
+    const std::string real = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                             "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1440\" windowHeight=\"900\"/>\r\n";
+    std::vector<BadSettings> cases;
+
+    for (size_t length : { (size_t) 0, (size_t) 1, (size_t) 20, (size_t) 50, (size_t) 60 })
+        cases.push_back ({ "truncated", real.substr (0, length) });
+
+    juce::Random random (77);
+    for (int length : { 3, 64, 5000, 1 << 20 })
+    {
+        std::string noise ((size_t) length, '\0');
+        random.fillBitsRandomly (noise.data(), noise.size());
+        cases.push_back ({ "random bytes", noise });
+    }
+
+    // Found by fuzzing the reader: text that is not valid UTF-8 made the
+    // framework's XML reader run past the end of its buffer.
+    cases.push_back ({ "not valid UTF-8",
+                       "<?\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9xmld vers\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                       "'\xff\xff\xff\xff\xff\xff\xff<<<<<<<<<<<<<<<<<<<<\xffnoi\"=1.0\"?>\r\"/>\r\n" });
+    cases.push_back ({ "another root", "<Settings defaultSkin=\"wooden\" windowWidth=\"1440\"/>" });
+    cases.push_back ({ "huge and unterminated", "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"" + std::string (8 << 20, '9') });
+    return cases;
+}
+
+class UnusableSettingsFile : public veldtone::testing::UiSettingsSandbox,
+                             public testing::WithParamInterface<size_t> {};
+} // namespace
+
+TEST_P (UnusableSettingsFile, ReadsAsDefaultsOrTheLegacyFileAndIsLeftAsItWas)
+{
+    static const auto cases = unusableSettings();
+    const auto& bad = cases[GetParam()];
+    SCOPED_TRACE (bad.what);
+
+    const auto current = veldtone::settingsFile();
+    writeBytes (current, bad.bytes.data(), bad.bytes.size());
+
+    EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::cosmic);
+    EXPECT_EQ (veldtone::loadWindowSize(), (veldtone::WindowSize { 1280, 768 }));
+
+    // With a usable legacy file, reading falls back to it.
+    writeText (veldtone::legacySettingsFile(), "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1000\" windowHeight=\"600\"/>");
+    EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
+    EXPECT_EQ (veldtone::loadWindowSize(), (veldtone::WindowSize { 1000, 600 }));
+
+    // An editor that opens and closes without a resize or a skin choice
+    // writes nothing: the damaged file is still exactly what it was.
+    {
+        VeldtoneAudioProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ASSERT_NE (editor, nullptr);
+        juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (canvas);
+        editor->paintEntireComponent (g, true);
+    }
+
+    EXPECT_EQ (bytesOf (current), juce::MemoryBlock (bad.bytes.data(), bad.bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, UnusableSettingsFile, testing::Range ((size_t) 0, unusableSettings().size()));
+
+class SettingsValues : public veldtone::testing::UiSettingsSandbox {};
+
+TEST_F (SettingsValues, OutOfRangeValuesAreClampedAndTheFileIsNotRewrittenByReading)
+{
+    const juce::String text = "<VeldtoneUI defaultSkin=\"WoOdEn\" windowWidth=\"99999999999999999999\" windowHeight=\"-2147483649\" extra=\"kept\"/>";
+    writeText (veldtone::settingsFile(), text);
+    const auto before = bytesOf (veldtone::settingsFile());
+
+    EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
+    EXPECT_EQ (veldtone::loadWindowSize(), (veldtone::WindowSize { 1600, 570 }));
+    EXPECT_EQ (bytesOf (veldtone::settingsFile()), before);
+
+    // A later save keeps what it does not know about and stores values inside the limits.
+    veldtone::saveWindowSize (5000, 10);
+    const auto saved = juce::parseXML (veldtone::settingsFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("extra"), "kept");
+    EXPECT_EQ (saved->getStringAttribute ("defaultSkin"), "WoOdEn");
+    EXPECT_EQ (saved->getIntAttribute ("windowWidth"), 1600);
+    EXPECT_EQ (saved->getIntAttribute ("windowHeight"), 570);
+}

@@ -1,0 +1,89 @@
+// Feeds arbitrary bytes to setStateInformation as a host could hand them
+// over. Whatever the block holds, the processor must stay usable: every
+// parameter inside its range, a state that saves and loads again, and a
+// rendered block free of NaN and infinity.
+#include "processor/VeldtoneAudioProcessor.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+struct Fixture
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    VeldtoneAudioProcessor processor;
+    juce::MemoryBlock defaultState;
+    juce::AudioBuffer<float> buffer { 2, 64 };
+    juce::MidiBuffer midi;
+
+    Fixture()
+    {
+        processor.setPlayConfigDetails (0, 2, 44100.0, 64);
+        processor.prepareToPlay (44100.0, 64);
+        processor.getStateInformation (defaultState);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+    }
+};
+
+Fixture* fixture = nullptr;
+
+void fail (const char* what)
+{
+    std::fprintf (stderr, "state fuzzer: %s\n", what);
+    std::abort();
+}
+
+void checkParametersInRange (VeldtoneAudioProcessor& processor)
+{
+    for (const auto& spec : veldtone::parameterSpecs)
+    {
+        const auto value = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, spec.id);
+
+        if (! (value >= spec.minimum && value <= spec.maximum))
+            fail ("a parameter left its range");
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fixture = new Fixture();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = fixture->processor;
+
+    // Every input starts from the same state, so a crash reproduces alone.
+    processor.setStateInformation (fixture->defaultState.getData(), (int) fixture->defaultState.getSize());
+    processor.setStateInformation (data, (int) juce::jmin<size_t> (size, 1u << 30));
+    checkParametersInRange (processor);
+
+    // What was taken in saves and loads again to the same parameters.
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    float before[veldtone::numParameters];
+    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
+        before[i] = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterSpecs[i].id);
+
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
+        if (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterSpecs[i].id) != before[i])
+            fail ("a saved state did not restore the same parameters");
+
+    auto midi = fixture->midi;
+    fixture->buffer.clear();
+    processor.processBlock (fixture->buffer, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < fixture->buffer.getNumSamples(); ++i)
+            if (! std::isfinite (fixture->buffer.getSample (channel, i)))
+                fail ("the rendered block is not finite");
+
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Feeds arbitrary text to the UI settings reader, both as text and as a file
+// on disk. Whatever the document holds, a reading gives a skin of 0 or 1 and
+// a window size inside the editor's limits.
+#include "editor/UiSettings.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+juce::File* scratchFile = nullptr;
+
+void fail (const char* what)
+{
+    std::fprintf (stderr, "ui settings fuzzer: %s\n", what);
+    std::abort();
+}
+
+void check (const veldtone::UiSettingsReading& reading)
+{
+    using namespace veldtone::WindowLimits;
+
+    if (reading.defaultSkin != Skins::cosmic && reading.defaultSkin != Skins::wooden)
+        fail ("a skin that is neither cosmic nor wooden");
+
+    if (reading.windowSize.width < minWidth || reading.windowSize.width > maxWidth
+        || reading.windowSize.height < minHeight || reading.windowSize.height > maxHeight)
+        fail ("a window size outside the limits");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    scratchFile = new juce::File (juce::File::createTempFile ("ui-settings.xml"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    const auto fromText = veldtone::readUiSettings (text);
+    check (fromText);
+
+    if (! scratchFile->replaceWithData (data, size))
+        fail ("cannot write the scratch file");
+
+    const auto fromFile = veldtone::readUiSettings (*scratchFile);
+    check (fromFile);
+
+    return 0;
+}
