@@ -451,6 +451,10 @@ TEST_P (HostedPlugin, OpensAndClosesItsEditorTwentyTimes)
         EXPECT_GT (editor->getWidth(), 0);
         EXPECT_GT (editor->getHeight(), 0);
 
+        // The framework's X embedding (the host side of an LV2 editor) answers
+        // a resize of the embedded window with an asynchronous call on itself,
+        // so every pending event is handled while the editor is still there.
+        pumpMessages (100);
         editor.reset();
         pumpMessages (10);
     }

@@ -1,0 +1,172 @@
+// The two threads of a running instrument at work together: an audio thread
+// rendering blocks with notes and pitch bends while the message thread applies
+// programs, restores states, presses bars through the keyboard state and
+// repaints an open editor (into an image, with its timer driven by hand).
+// Built also under ThreadSanitizer (scripts/sanitize.sh), which reports any
+// data race between the two.
+#include "support/EditorTestAccess.h"
+#include "support/UiSettingsSandbox.h"
+
+#include "engine/Bars.h"
+#include "processor/VeldtoneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class AudioThread
+{
+public:
+    explicit AudioThread (VeldtoneAudioProcessor& p) : processor (p) {}
+
+    ~AudioThread() { stop(); }
+
+    void start() { thread = std::thread ([this] { run(); }); }
+
+    void stop()
+    {
+        running.store (false);
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int blocksRendered() const { return blocks.load(); }
+    bool everythingFinite() const { return finite.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        int counter = 0;
+
+        while (running.load())
+        {
+            midi.clear();
+            const auto note = veldtone::barNotes[(size_t) (counter % veldtone::numBars)];
+
+            if (counter % 3 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (40 + counter % 80)), counter % blockSize);
+            if (counter % 5 == 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, veldtone::barNotes[(size_t) ((counter / 5) % veldtone::numBars)]), blockSize - 1);
+            if (counter % 7 == 0)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, (counter * 977) % 16384), 3);
+
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        finite.store (false);
+
+            ++counter;
+            blocks.fetch_add (1);
+        }
+
+        // Let every note ring out and end, so the keyboard state is quiet.
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    }
+
+    static constexpr int blockSize = 128;
+    VeldtoneAudioProcessor& processor;
+    std::thread thread;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+};
+
+std::vector<juce::MemoryBlock> savedStatesOfEveryProgram()
+{
+    VeldtoneAudioProcessor source;
+    std::vector<juce::MemoryBlock> states;
+
+    for (int i = 0; i < VeldtoneAudioProcessor::getNumFactoryPresets(); ++i)
+    {
+        source.applyFactoryPreset (i);
+        states.emplace_back();
+        source.getStateInformation (states.back());
+    }
+
+    return states;
+}
+
+class Concurrency : public veldtone::testing::UiSettingsSandbox {};
+} // namespace
+
+TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
+{
+    const auto states = savedStatesOfEveryProgram();
+
+    VeldtoneAudioProcessor processor;
+    processor.setPlayConfigDetails (0, 2, 48000.0, 128);
+    processor.prepareToPlay (48000.0, 128);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+    juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+
+    AudioThread audio (processor);
+    audio.start();
+
+    // Keep going until both sides have done a good amount of work at the
+    // same time (bounded, in case the audio thread never gets to run).
+    int round = 0;
+    const auto blocksAtStart = audio.blocksRendered();
+
+    for (; round < 20000 && (round < 200 || audio.blocksRendered() - blocksAtStart < 2000); ++round)
+    {
+        const auto bar = veldtone::barNotes[(size_t) (round % veldtone::numBars)];
+
+        switch (round % 4)
+        {
+            case 0: processor.applyFactoryPreset (round % 7); break;
+            case 1: processor.setStateInformation (states[(size_t) (round % 7)].getData(), (int) states[(size_t) (round % 7)].getSize()); break;
+            case 2: processor.keyboardState.noteOn (1, bar, 0.92f); break;
+            default: processor.keyboardState.noteOff (1, bar, 0.0f); break;
+        }
+
+        if (round % 8 == 0)
+        {
+            juce::Graphics g (canvas);
+            editor->paintEntireComponent (g, true);
+            juce::Timer::callPendingTimersSynchronously();
+        }
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+    }
+
+    const auto blocksDuringWork = audio.blocksRendered() - blocksAtStart;
+
+    // A last program; the audio thread keeps reading it while it stops.
+    processor.applyFactoryPreset (4);
+    audio.stop();
+    processor.keyboardState.allNotesOff (1);
+
+    EXPECT_TRUE (audio.everythingFinite());
+    EXPECT_GE (round, 200);
+    EXPECT_GE (blocksDuringWork, 2000) << "the two threads hardly overlapped";
+
+    const auto& program = VeldtoneAudioProcessor::getFactoryPreset (4);
+    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
+        EXPECT_NEAR (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterSpecs[i].id),
+                     program.values[i], 1.0e-4f) << veldtone::parameterSpecs[i].id;
+    EXPECT_EQ (processor.currentPresetIndex.load(), 4);
+
+    for (const auto note : veldtone::barNotes)
+        EXPECT_FALSE (processor.keyboardState.isNoteOn (1, note)) << note;
+
+    editor.reset();
+    processor.releaseResources();
+}

@@ -1,0 +1,333 @@
+// The audio thread must never wait on the memory allocator or on a lock of
+// ours. This program replaces the global operator new and delete and the
+// pthread lock calls with counting versions that note what a thread flagged
+// as the audio thread does, then renders a long stretch of notes, pitch bends
+// and editor-pressed bars while the message thread changes programs and
+// restores states.
+#include "engine/Bars.h"
+#include "processor/VeldtoneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <mutex>
+#include <new>
+#include <pthread.h>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+thread_local bool onAudioThread = false;
+std::atomic<long> audioThreadAllocations { 0 };
+std::atomic<long> audioThreadDeallocations { 0 };
+
+/** The locks the audio thread took, by address (written only by that thread,
+    read after it has been joined). */
+constexpr int maxLocks = 64;
+const void* lockedOnAudioThread[maxLocks] {};
+int numLockedOnAudioThread = 0;
+
+void noteLock (const void* lock)
+{
+    if (! onAudioThread)
+        return;
+
+    for (int i = 0; i < numLockedOnAudioThread; ++i)
+        if (lockedOnAudioThread[i] == lock)
+            return;
+
+    if (numLockedOnAudioThread < maxLocks)
+        lockedOnAudioThread[numLockedOnAudioThread++] = lock;
+}
+
+void* allocate (std::size_t size)
+{
+    if (onAudioThread)
+        audioThreadAllocations.fetch_add (1, std::memory_order_relaxed);
+
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void* allocateAligned (std::size_t size, std::align_val_t alignment)
+{
+    if (onAudioThread)
+        audioThreadAllocations.fetch_add (1, std::memory_order_relaxed);
+
+    void* p = nullptr;
+    const auto a = juce::jmax (sizeof (void*), static_cast<std::size_t> (alignment));
+    return posix_memalign (&p, a, size == 0 ? 1 : size) == 0 ? p : nullptr;
+}
+
+void release (void* p) noexcept
+{
+    if (p != nullptr && onAudioThread)
+        audioThreadDeallocations.fetch_add (1, std::memory_order_relaxed);
+
+    std::free (p);
+}
+
+template <typename Function>
+Function realFunction (const char* name)
+{
+    return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
+}
+} // namespace
+
+//==============================================================================
+void* operator new (std::size_t size)
+{
+    if (auto* p = allocate (size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size)
+{
+    if (auto* p = allocate (size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    if (auto* p = allocateAligned (size, alignment))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment)
+{
+    if (auto* p = allocateAligned (size, alignment))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
+
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+
+//==============================================================================
+// The framework's critical sections, std::mutex and friends all end up here.
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    static const auto real = realFunction<int (*) (pthread_mutex_t*)> ("pthread_mutex_lock");
+    noteLock (mutex);
+    return real (mutex);
+}
+
+extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
+{
+    static const auto real = realFunction<int (*) (pthread_mutex_t*)> ("pthread_mutex_trylock");
+    noteLock (mutex);
+    return real (mutex);
+}
+
+extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+{
+    static const auto real = realFunction<int (*) (pthread_rwlock_t*)> ("pthread_rwlock_rdlock");
+    noteLock (lock);
+    return real (lock);
+}
+
+extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+{
+    static const auto real = realFunction<int (*) (pthread_rwlock_t*)> ("pthread_rwlock_wrlock");
+    noteLock (lock);
+    return real (lock);
+}
+
+//==============================================================================
+namespace
+{
+/** The framework objects whose own locks the audio thread may take: the
+    keyboard state's while it merges the bars' notes, and the synthesiser's
+    while it renders. Anything else (a lock of ours, the allocator's, one
+    inside another framework object) is a fault. */
+struct AllowedLock
+{
+    const char* owner;
+    const void* begin;
+    std::size_t size;
+};
+
+template <typename Processor, typename = void>
+struct HasSynth : std::false_type {};
+
+template <typename Processor>
+struct HasSynth<Processor, std::void_t<decltype (std::declval<Processor&>().synth)>> : std::true_type {};
+
+template <typename Processor>
+std::vector<AllowedLock> allowedLocks (Processor& processor)
+{
+    std::vector<AllowedLock> allowed { { "keyboardState", &processor.keyboardState, sizeof (processor.keyboardState) } };
+
+    if constexpr (HasSynth<Processor>::value)
+        allowed.push_back ({ "synth", &processor.synth, sizeof (processor.synth) });
+
+    return allowed;
+}
+
+bool isInside (const void* lock, const AllowedLock& owner)
+{
+    const auto* p = static_cast<const char*> (lock);
+    const auto* begin = static_cast<const char*> (owner.begin);
+    return p >= begin && p < begin + owner.size;
+}
+} // namespace
+
+TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
+{
+    std::vector<juce::MemoryBlock> states (7);
+    {
+        VeldtoneAudioProcessor source;
+        for (int i = 0; i < 7; ++i)
+        {
+            source.applyFactoryPreset (6 - i);
+            source.getStateInformation (states[(size_t) i]);
+        }
+    }
+
+    VeldtoneAudioProcessor processor;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 128;
+    constexpr int numBlocks = (int) (30.0 * sampleRate / blockSize); // half a minute of audio
+    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    std::atomic<int> blocksRendered { 0 };
+    std::atomic<int> messageRounds { 0 };
+    std::atomic<bool> audioDone { false };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&]
+    {
+        // Everything the render loop needs is made before the flag goes up.
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (8192);
+        onAudioThread = true;
+
+        // At least the half minute, and on until the message thread has done
+        // a fair share of its work alongside (bounded).
+        for (int block = 0; block < numBlocks || (messageRounds.load() < 400 && block < 200 * numBlocks); ++block)
+        {
+            midi.clear();
+            const auto note = veldtone::barNotes[(size_t) (block % veldtone::numBars)];
+
+            if (block % 4 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note + (block / 52) % 3 - 1, (juce::uint8) (20 + block % 100)), block % blockSize);
+            if (block % 4 == 2)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note + (block / 52) % 3 - 1), 0);
+            if (block % 3 == 0)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 613) % 16384), 1);
+            if (block % 997 == 0)
+                midi.addEvent (juce::MidiMessage::allNotesOff (1), 2);
+
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        finite.store (false);
+
+            blocksRendered.store (block + 1);
+        }
+
+        onAudioThread = false;
+        audioDone.store (true);
+    });
+
+    // The message thread: programs, state restores and bars pressed from the
+    // editor, for as long as the audio thread renders.
+    int round = 0;
+    while (! audioDone.load())
+    {
+        switch (round % 4)
+        {
+            case 0: processor.applyFactoryPreset (round % 7); break;
+            case 1: processor.setStateInformation (states[(size_t) (round % 7)].getData(), (int) states[(size_t) (round % 7)].getSize()); break;
+            case 2: processor.keyboardState.noteOn (1, veldtone::barNotes[(size_t) (round % 13)], 0.92f); break;
+            default: processor.keyboardState.noteOff (1, veldtone::barNotes[(size_t) ((round + 11) % 13)], 0.0f); break;
+        }
+
+        messageRounds.store (++round);
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+    }
+
+    audio.join();
+
+    EXPECT_TRUE (finite.load());
+    EXPECT_GE (round, 400) << "the message thread hardly ran alongside the audio thread";
+    EXPECT_GE (blocksRendered.load(), numBlocks);
+    EXPECT_EQ (audioThreadAllocations.load(), 0);
+    EXPECT_EQ (audioThreadDeallocations.load(), 0);
+
+    const auto allowed = allowedLocks (processor);
+
+    for (int i = 0; i < numLockedOnAudioThread; ++i)
+    {
+        bool known = false;
+
+        for (const auto& owner : allowed)
+            known = known || isInside (lockedOnAudioThread[i], owner);
+
+        EXPECT_TRUE (known) << "the audio thread took a lock at " << lockedOnAudioThread[i]
+                            << " that belongs to neither the keyboard state nor the synthesiser";
+    }
+
+    processor.releaseResources();
+}
+
+TEST (RealtimeSafety, TheCountersSeeAnAllocationOnTheAudioThread)
+{
+    // The instruments above must not be blind: an allocation and a lock of
+    // our own on a flagged thread are both seen.
+    const auto allocationsBefore = audioThreadAllocations.load();
+    const auto locksBefore = numLockedOnAudioThread;
+    std::mutex ours;
+
+    std::thread flagged ([&]
+    {
+        onAudioThread = true;
+        auto* p = new std::vector<int> (16);
+        {
+            const std::lock_guard<std::mutex> guard (ours);
+            p->push_back (1);
+        }
+        delete p;
+        onAudioThread = false;
+    });
+    flagged.join();
+
+    EXPECT_GE (audioThreadAllocations.load() - allocationsBefore, 2);
+
+    bool seen = false;
+    for (int i = locksBefore; i < numLockedOnAudioThread; ++i)
+        seen = seen || lockedOnAudioThread[i] == static_cast<const void*> (ours.native_handle());
+    EXPECT_TRUE (seen);
+}
