@@ -1,0 +1,75 @@
+# Installing: `cmake --install <build>` puts the instrument where Linux hosts
+# and desktops look for it.
+#
+# Per user (the default; the prefix is $HOME/.local unless one is given when
+# configuring):
+#   ~/.vst3/Veldtone.vst3, ~/.lv2/Veldtone.lv2,
+#   ~/.local/bin/Veldtone, ~/.local/bin/veldtone-render,
+#   ~/.local/share/applications/veldtone.desktop,
+#   ~/.local/share/icons/hicolor/256x256/apps/veldtone.png
+# System-wide, with any other prefix (`cmake --install <build> --prefix /usr/local`):
+#   <prefix>/lib/vst3, <prefix>/lib/lv2, <prefix>/bin,
+#   <prefix>/share/applications, <prefix>/share/icons/hicolor/...
+#
+# The plug-in folders follow the prefix at install time: ~/.vst3 and ~/.lv2
+# exactly when the prefix is $HOME/.local, <prefix>/lib/vst3 and
+# <prefix>/lib/lv2 otherwise. VELDTONE_VST3_INSTALL_DIR and
+# VELDTONE_LV2_INSTALL_DIR, when set, name the folders outright.
+#
+# Every installed file is listed in <build>/install_manifest.txt;
+# `cmake --build <build> --target uninstall` removes them again.
+
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
+    set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix: $HOME/.local installs for this user" FORCE)
+endif()
+
+set(VELDTONE_VST3_INSTALL_DIR "" CACHE PATH "Where the VST3 bundle goes (empty: derived from the install prefix)")
+set(VELDTONE_LV2_INSTALL_DIR "" CACHE PATH "Where the LV2 bundle goes (empty: derived from the install prefix)")
+
+set(VELDTONE_INSTALL_ARTEFACTS "${CMAKE_BINARY_DIR}/Veldtone_artefacts/$<CONFIG>")
+set(VELDTONE_ICON_DIR "share/icons/hicolor/256x256/apps")
+
+# The plug-in bundles: their folders are decided when installing, from the
+# prefix given then.
+install(CODE "
+    set(veldtone_vst3_dir \"${VELDTONE_VST3_INSTALL_DIR}\")
+    set(veldtone_lv2_dir \"${VELDTONE_LV2_INSTALL_DIR}\")
+    get_filename_component(veldtone_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+    get_filename_component(veldtone_user_prefix \"\$ENV{HOME}/.local\" ABSOLUTE)
+    if(DEFINED ENV{HOME} AND veldtone_prefix STREQUAL veldtone_user_prefix)
+        set(veldtone_default_vst3 \"\$ENV{HOME}/.vst3\")
+        set(veldtone_default_lv2 \"\$ENV{HOME}/.lv2\")
+    else()
+        set(veldtone_default_vst3 \"\${veldtone_prefix}/lib/vst3\")
+        set(veldtone_default_lv2 \"\${veldtone_prefix}/lib/lv2\")
+    endif()
+    if(NOT veldtone_vst3_dir)
+        set(veldtone_vst3_dir \"\${veldtone_default_vst3}\")
+    endif()
+    if(NOT veldtone_lv2_dir)
+        set(veldtone_lv2_dir \"\${veldtone_default_lv2}\")
+    endif()
+    file(INSTALL \"${VELDTONE_INSTALL_ARTEFACTS}/VST3/Veldtone.vst3\"
+         DESTINATION \"\${veldtone_vst3_dir}\" USE_SOURCE_PERMISSIONS)
+    file(INSTALL \"${VELDTONE_INSTALL_ARTEFACTS}/LV2/Veldtone.lv2\"
+         DESTINATION \"\${veldtone_lv2_dir}\" USE_SOURCE_PERMISSIONS)
+")
+
+install(PROGRAMS "${VELDTONE_INSTALL_ARTEFACTS}/Standalone/Veldtone" DESTINATION bin)
+install(TARGETS veldtone-render RUNTIME DESTINATION bin)
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/veldtone.png" DESTINATION "${VELDTONE_ICON_DIR}")
+
+# The desktop entry starts the standalone by its installed path.
+install(CODE "
+    file(READ \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/veldtone.desktop.in\" veldtone_desktop)
+    get_filename_component(veldtone_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+    string(REPLACE \"@VELDTONE_STANDALONE@\" \"\${veldtone_prefix}/bin/Veldtone\" veldtone_desktop \"\${veldtone_desktop}\")
+    file(WRITE \"${CMAKE_BINARY_DIR}/packaging/veldtone.desktop\" \"\${veldtone_desktop}\")
+    file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/veldtone.desktop\" DESTINATION \"\${veldtone_prefix}/share/applications\")
+")
+
+add_custom_target(uninstall
+    COMMAND "${CMAKE_COMMAND}" -DVELDTONE_MANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/packaging/uninstall.cmake"
+    COMMENT "Removing the files listed in install_manifest.txt"
+    VERBATIM)
