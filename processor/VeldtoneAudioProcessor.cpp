@@ -2,6 +2,8 @@
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -33,6 +35,23 @@ int readLeadingInteger (const juce::var& value)
 
     const auto signedValue = negative ? -magnitude : magnitude;
     return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), signedValue);
+}
+
+/** True unless the block's XML text, as the framework would read it, is not
+    valid UTF-8: the framework's XML reader runs past the end of such text. */
+bool holdsValidText (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (length <= 0)
+        return true;
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    const auto* bytes = text.toRawUTF8();
+    return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
 }
 } // namespace
 
@@ -147,6 +166,9 @@ void VeldtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! holdsValidText (data, sizeInBytes))
+        return;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr)
@@ -172,6 +194,12 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
             tree.appendChild (child, nullptr);
         }
     }
+
+    // A value that is not a number cannot be clamped into range: that
+    // parameter keeps its current value.
+    for (auto child : tree)
+        if (child.hasProperty (parameterValueProperty) && std::isnan ((double) child.getProperty (parameterValueProperty)))
+            child.setProperty (parameterValueProperty, getParameterValue (parameterState, child.getProperty (parameterIdProperty).toString()), nullptr);
 
     parameterState.replaceState (tree);
 }
