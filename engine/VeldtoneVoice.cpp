@@ -47,8 +47,10 @@ void VeldtoneVoice::startNote (int midiNoteNumber, float velocity, juce::Synthes
     // (dynamics 1); the sensitivity blends from a flat gain to the full curve.
     const auto sensitivity = clamp01 (parameters->velocitySensitivity.load());
     const auto dynamics = clamp01 (parameters->dynamics.load());
-    const auto curve = std::pow (juce::jmax (velocity, 0.001f), 1.85f - 1.13f * dynamics);
-    velocityGain = 1.0f + sensitivity * (curve - 1.0f);
+    // Worked out in double: at full sensitivity a very soft note's gain would
+    // otherwise be lost in the rounding of 1 + (curve - 1).
+    const auto curve = std::pow ((double) juce::jmax (velocity, 0.001f), 1.85 - 1.13 * (double) dynamics);
+    velocityGain = (float) (1.0 + sensitivity * (curve - 1.0));
 
     updateIncrement();
 }

@@ -1,0 +1,377 @@
+// The sample voices and the synthesiser, measured on what they render: pitch
+// in cents, gains as level ratios, attack and release lengths in samples.
+
+#include "engine/Bars.h"
+#include "engine/VeldtoneSynth.h"
+#include "support/SignalAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using namespace signal_analysis;
+
+namespace
+{
+constexpr double rate = 44100.0;
+
+using Channels = std::array<std::vector<float>, 2>;
+
+/** Renders `total` samples in blocks; `beforeBlock` may play notes at each
+    block's start. A one-channel render leaves the second vector empty. */
+Channels render (juce::Synthesiser& synth,
+                 int total,
+                 const std::function<void (int blockStart, juce::MidiBuffer&)>& beforeBlock = {},
+                 int blockSize = 512,
+                 int numChannels = 2)
+{
+    Channels out;
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const auto n = std::min (blockSize, total - start);
+        buffer.clear();
+        midi.clear();
+
+        if (beforeBlock)
+            beforeBlock (start, midi);
+
+        synth.renderNextBlock (buffer, midi, 0, n);
+
+        for (int c = 0; c < numChannels; ++c)
+            out[(size_t) c].insert (out[(size_t) c].end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + n);
+    }
+
+    return out;
+}
+
+/** The instrument's synthesiser, at 44.1 kHz, with chosen voice controls. */
+struct Instrument
+{
+    explicit Instrument (float sensitivity = 0.0f, float dynamics = 0.5f, float hardness = 1.0f, float damping = 0.0f)
+    {
+        synth.setCurrentPlaybackSampleRate (rate);
+        synth.setVoiceParameters (sensitivity, dynamics, hardness, damping);
+    }
+
+    int activeVoices() const
+    {
+        int active = 0;
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            active += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
+        return active;
+    }
+
+    veldtone::VeldtoneSynth synth;
+};
+
+/** A synthesiser over a bank of one constant recording, root A4 measured at
+    exactly 440 Hz, so note 69 reads it one frame per sample: what comes out
+    is the voice's own gain shape. */
+struct ConstantBarSynth : juce::Synthesiser
+{
+    explicit ConstantBarSynth (int frames, float hardness = 1.0f, float damping = 0.0f)
+    {
+        BarSample sample;
+        sample.name = "Constant";
+        sample.rootNote = 69;
+        sample.fundamentalHz = 440.0;
+        sample.sourceSampleRate = rate;
+        sample.buffer.setSize (2, frames);
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (sample.buffer.getWritePointer (c), 0.5f, frames);
+        bank.push_back (std::move (sample));
+
+        parameters.velocitySensitivity = 0.0f;
+        parameters.malletHardness = hardness;
+        parameters.damping = damping;
+
+        for (int i = 0; i < veldtone::VeldtoneSynth::numVoices; ++i)
+            addVoice (new veldtone::VeldtoneVoice (bank, parameters));
+
+        addSound (new veldtone::VeldtoneSound());
+        setCurrentPlaybackSampleRate (rate);
+    }
+
+    std::vector<BarSample> bank;
+    veldtone::VoiceParameters parameters;
+};
+
+double equalTempered (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+
+/** The pitch of a note held from the start, measured past its attack. */
+double measuredPitch (int note, int wheelAtStart = 8192)
+{
+    Instrument instrument;
+    const auto out = render (instrument.synth, 12288, [&] (int start, juce::MidiBuffer& midi) {
+        if (start == 0)
+        {
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, wheelAtStart), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        }
+    });
+
+    const double bend = wheelAtStart < 8192 ? -2.0 : (wheelAtStart > 8192 ? 2.0 : 0.0);
+    return measureFrequency (out[0], rate, equalTempered (note + bend), 2048, 4096);
+}
+} // namespace
+
+//==============================================================================
+class Tuning : public testing::TestWithParam<int>
+{
+};
+
+TEST_P (Tuning, EveryNoteSoundsAtEqualTemperament)
+{
+    const auto note = GetParam();
+    const auto error = centsBetween (measuredPitch (note), equalTempered (note));
+    std::printf ("note %3d: %+.5f cents\n", note, error);
+    EXPECT_NEAR (error, 0.0, 1.0) << "note " << note;
+}
+
+INSTANTIATE_TEST_SUITE_P (BarsAndFarNotes,
+                          Tuning,
+                          testing::Values (60, 62, 64, 66, 67, 69, 71, 72, 74, 76, 78, 79, 81, 36, 48, 90, 100));
+
+TEST (Tuning, ThePitchWheelEndsAreExactlyTwoSemitones)
+{
+    const auto centre = measuredPitch (69);
+    EXPECT_NEAR (centsBetween (measuredPitch (69, 16383), centre), 200.0, 0.02);
+    EXPECT_NEAR (centsBetween (measuredPitch (69, 0), centre), -200.0, 0.02);
+
+    // The same when the wheel moves while the note sounds.
+    for (const auto& [wheel, cents] : { std::pair { 16383, 200.0 }, std::pair { 0, -200.0 } })
+    {
+        Instrument instrument;
+        const auto out = render (instrument.synth, 16384, [&, w = wheel] (int start, juce::MidiBuffer& midi) {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+            if (start == 4096)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, w), 0);
+        });
+
+        const auto bent = measureFrequency (out[0], rate, 440.0 * std::pow (2.0, cents / 1200.0), 4096, 4096);
+        EXPECT_NEAR (centsBetween (bent, centre), cents, 0.02) << "wheel " << wheel;
+    }
+}
+
+TEST (Tuning, A4ReadsItsRecordingFasterByTheRatioOfPitches)
+{
+    Instrument instrument;
+    instrument.synth.noteOn (1, 69, 0.8f);
+
+    const veldtone::VeldtoneVoice* voice = nullptr;
+    for (int i = 0; i < instrument.synth.getNumVoices(); ++i)
+        if (instrument.synth.getVoice (i)->isVoiceActive())
+            voice = dynamic_cast<const veldtone::VeldtoneVoice*> (instrument.synth.getVoice (i));
+
+    ASSERT_NE (voice, nullptr);
+    ASSERT_NE (voice->getSample(), nullptr);
+    EXPECT_EQ (voice->getSample()->name, juce::String ("A4"));
+    EXPECT_NEAR (voice->getIncrement(), 1.0152284, 1.0e-6);
+}
+
+//==============================================================================
+TEST (Voice, VelocityFollowsTheCurveSetBySensitivityAndDynamics)
+{
+    struct Case
+    {
+        float sensitivity, dynamics, velocity;
+        double gain;
+    };
+
+    const Case cases[] {
+        { 0.0f, 0.3f, 0.2f, 1.0 },     { 0.0f, 1.0f, 1.0f, 1.0 },   { 1.0f, 0.0f, 0.5f, 0.277392 },
+        { 1.0f, 1.0f, 0.5f, 0.607097 }, { 1.0f, 0.0f, 0.0f, 2.818383e-6 }, { 0.5f, 0.5f, 0.25f, 0.584202 },
+        { 1.0f, 0.5f, 1.0f, 1.0 },
+    };
+
+    const auto levelOf = [] (float sensitivity, float dynamics, float velocity) {
+        Instrument instrument (sensitivity, dynamics);
+        instrument.synth.noteOn (1, 69, velocity);
+        return rms (render (instrument.synth, 8192)[0], 0, 8192);
+    };
+
+    const auto reference = levelOf (0.0f, 0.5f, 1.0f);
+    ASSERT_GT (reference, 0.01);
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (levelOf (c.sensitivity, c.dynamics, c.velocity) / reference, c.gain, c.gain * 1.0e-4)
+            << "sensitivity " << c.sensitivity << " dynamics " << c.dynamics << " velocity " << c.velocity;
+}
+
+TEST (Voice, TheAttackRampLengthFollowsMalletHardness)
+{
+    // 0.7 ms for the hardest mallet up to 32.7 ms for the softest.
+    const std::pair<float, double> cases[] { { 1.0f, 30.87 }, { 0.5f, 383.67 }, { 0.0f, 1442.07 } };
+
+    for (const auto& [hardness, attackSamples] : cases)
+    {
+        ConstantBarSynth synth (20000, hardness);
+        synth.noteOn (1, 69, 1.0f);
+        const auto left = render (synth, 4096)[0];
+
+        const auto top = peakIndex (left);
+        EXPECT_NEAR ((double) top, std::ceil (attackSamples) - 1.0, 2.0) << "hardness " << hardness;
+
+        // A straight ramp: half-way up at half the length.
+        const auto half = (size_t) std::lround (attackSamples * 0.5);
+        EXPECT_NEAR (left[half - 1] / left[top], 0.5, 0.03) << "hardness " << hardness;
+    }
+}
+
+TEST (Voice, AReleasedNoteEndsAfterTheTimeSetByDamping)
+{
+    // 7.13 release time constants: 0.18 s at damping 0 down to 0.035 s at 1.
+    const std::pair<float, double> cases[] { { 0.0f, 1.2835 }, { 0.5f, 0.7666 }, { 1.0f, 0.2496 } };
+    constexpr int releaseAt = 4410;
+    constexpr int blockSize = 441;
+
+    for (const auto& [damping, seconds] : cases)
+    {
+        ConstantBarSynth synth (200000, 1.0f, damping);
+        int activeBeforeLastBlock = -1, activeAfter = -1;
+        const auto expectedEnd = releaseAt + (int) std::lround (seconds * rate);
+
+        const auto left = render (synth, 2 * (int) rate, [&] (int start, juce::MidiBuffer&) {
+            if (start == 0)
+                synth.noteOn (1, 69, 1.0f);
+            if (start == releaseAt)
+                synth.noteOff (1, 69, 0.0f, true);
+            if (start / blockSize == expectedEnd / blockSize - 2)
+                activeBeforeLastBlock = synth.getVoice (0)->isVoiceActive() ? 1 : 0;
+            if (start / blockSize == expectedEnd / blockSize + 2)
+                activeAfter = synth.getVoice (0)->isVoiceActive() ? 1 : 0;
+        }, blockSize)[0];
+
+        const auto end = (double) endOfSound (left);
+        EXPECT_NEAR ((end - releaseAt) / rate, seconds, 0.003) << "damping " << damping;
+        EXPECT_EQ (activeBeforeLastBlock, 1) << "damping " << damping;
+        EXPECT_EQ (activeAfter, 0) << "damping " << damping;
+    }
+}
+
+TEST (Voice, ARecordingEndingInsideABlockFreesItsVoiceInThatBlock)
+{
+    // 1000 frames read one per sample: the last one that can be interpolated
+    // is frame 998, so sound stops at output sample 999, in the second block.
+    ConstantBarSynth synth (1000);
+    std::vector<int> activeAfterBlock;
+
+    const auto left = render (synth, 2048, [&] (int start, juce::MidiBuffer&) {
+        if (start == 0)
+            synth.noteOn (1, 69, 1.0f);
+        else
+            activeAfterBlock.push_back (synth.getVoice (0)->isVoiceActive() ? 1 : 0);
+    })[0];
+
+    EXPECT_NE (left[998], 0.0f);
+    EXPECT_EQ (endOfSound (left), 999u);
+    EXPECT_EQ (activeAfterBlock, (std::vector<int> { 1, 0, 0 }));
+}
+
+TEST (Voice, TheTwentyFifthNoteStealsAVoiceWithoutARelease)
+{
+    constexpr int strikeAt = 2048;
+    constexpr int length = strikeAt + 8192;
+    std::vector<int> held;
+    for (int i = 0; i < 24; ++i)
+        held.push_back (40 + i);
+
+    const auto playingNotes = [] (const juce::Synthesiser& s) {
+        std::vector<int> notes;
+        for (int i = 0; i < s.getNumVoices(); ++i)
+            if (s.getVoice (i)->isVoiceActive())
+                notes.push_back (s.getVoice (i)->getCurrentlyPlayingNote());
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    };
+
+    Instrument full;
+    std::vector<int> afterSteal;
+    const auto withSteal = render (full.synth, length, [&] (int start, juce::MidiBuffer&) {
+        if (start == 0)
+            for (auto note : held)
+                full.synth.noteOn (1, note, 0.9f);
+        if (start == strikeAt)
+        {
+            EXPECT_EQ (full.activeVoices(), 24);
+            full.synth.noteOn (1, 90, 0.9f);
+            afterSteal = playingNotes (full.synth);
+        }
+    });
+
+    ASSERT_EQ (afterSteal.size(), 24u);
+    std::vector<int> survivors;
+    std::set_intersection (held.begin(), held.end(), afterSteal.begin(), afterSteal.end(), std::back_inserter (survivors));
+    ASSERT_EQ (survivors.size(), 23u);
+    EXPECT_EQ (afterSteal.back(), 90);
+
+    // The same without the stolen note ever having played: from the strike on
+    // the two must agree, so nothing of the stolen note rings on.
+    Instrument reference;
+    const auto withoutStolen = render (reference.synth, length, [&] (int start, juce::MidiBuffer&) {
+        if (start == 0)
+            for (auto note : survivors)
+                reference.synth.noteOn (1, note, 0.9f);
+        if (start == strikeAt)
+            reference.synth.noteOn (1, 90, 0.9f);
+    });
+
+    double before = 0.0, after = 0.0;
+    for (size_t c = 0; c < 2; ++c)
+    {
+        for (size_t n = 0; n < (size_t) strikeAt; ++n)
+            before = std::max (before, (double) std::abs (withSteal[c][n] - withoutStolen[c][n]));
+        for (size_t n = strikeAt; n < (size_t) length; ++n)
+            after = std::max (after, (double) std::abs (withSteal[c][n] - withoutStolen[c][n]));
+    }
+
+    EXPECT_GT (before, 1.0e-3); // the stolen note was heard until then
+    EXPECT_LT (after, 1.0e-5);
+}
+
+TEST (Voice, AMonoOutputGetsTheLeftChannel)
+{
+    const auto play = [] (int channels) {
+        Instrument instrument;
+        instrument.synth.noteOn (1, 64, 0.9f);
+        return render (instrument.synth, 8192, {}, 512, channels);
+    };
+
+    const auto stereo = play (2);
+    const auto mono = play (1);
+
+    ASSERT_TRUE (mono[1].empty());
+    EXPECT_GT (rms (mono[0], 0, 8192), 0.01);
+    EXPECT_EQ (mono[0], stereo[0]);
+    EXPECT_NE (mono[0], stereo[1]);
+}
+
+TEST (Voice, ControllersOtherThanPedalsChangeNothing)
+{
+    const auto play = [] (bool withControllers) {
+        Instrument instrument;
+        return render (instrument.synth, 8192, [&] (int start, juce::MidiBuffer& midi) {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 90), 0);
+            if (withControllers && start > 0 && start < 4096)
+                for (int controller : { 1, 2, 7, 10, 11, 71, 74, 91 })
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, (start / 512) * 13 % 128), 100);
+        });
+    };
+
+    // The controllers split the rendering at their positions, which may move
+    // the last bit of a sample, and nothing more.
+    const auto with = play (true)[0];
+    const auto without = play (false)[0];
+    ASSERT_EQ (with.size(), without.size());
+    ASSERT_GT (rms (without, 0, without.size()), 0.01);
+
+    for (size_t n = 0; n < with.size(); ++n)
+        ASSERT_NEAR (with[n], without[n], 1.0e-6f) << "sample " << n;
+}
