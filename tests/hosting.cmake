@@ -8,7 +8,9 @@ set(VELDTONE_HOSTED_DIR "${CMAKE_BINARY_DIR}/Veldtone_artefacts/${CMAKE_BUILD_TY
 juce_add_console_app(VeldtonePluginHost PRODUCT_NAME "VeldtonePluginHost")
 target_sources(VeldtonePluginHost PRIVATE
     "${CMAKE_CURRENT_SOURCE_DIR}/hosting/PluginHostingTests.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp")
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/SignalAnalysis.cpp")
+target_include_directories(VeldtonePluginHost PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_definitions(VeldtonePluginHost PRIVATE
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_LV2=1

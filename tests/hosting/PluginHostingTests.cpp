@@ -2,6 +2,8 @@
 // link the instrument's code: it loads the binaries through the framework's
 // own plug-in hosting, exactly as a DAW built on it would, and talks to them
 // only through the host interface (buses, parameters, state, audio, editor).
+#include "support/SignalAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -360,6 +362,37 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresIntoANewInstance)
             << expectedParameters[i].name;
 
     restored->releaseResources();
+}
+
+TEST_P (HostedPlugin, PlaysANoteAtItsPitch)
+{
+    // A bar's own note, one between two bars and one below the lowest bar,
+    // through the whole chain at the host's rate. The reverb is turned off
+    // through the host interface: its comb filters colour the spectrum
+    // around the partial and would blur the measurement, not the pitch.
+    auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+    parameters[6]->setValueNotifyingHost (0.0f);
+
+    for (const auto note : { 69, 70, 57 })
+    {
+        SCOPED_TRACE (note);
+        constexpr double sampleRate = 48000.0;
+        instance->releaseResources();
+        instance->setPlayConfigDetails (0, 2, sampleRate, 512);
+        instance->prepareToPlay (sampleRate, 512);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        const auto output = render (*instance, 16384, 512, midi);
+
+        std::vector<float> left (output.getReadPointer (0), output.getReadPointer (0) + output.getNumSamples());
+        ASSERT_GT (signal_analysis::rms (left, 2048, 8192), 1.0e-3) << "the note is not heard";
+
+        const auto expectedHz = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+        const auto measured = signal_analysis::measureFrequency (left, sampleRate, expectedHz, 2048, 4096);
+        EXPECT_NEAR (signal_analysis::centsBetween (measured, expectedHz), 0.0, 1.0);
+    }
 }
 
 TEST_P (HostedPlugin, RendersFiniteAudioAtEveryBlockSizeAndSampleRate)
