@@ -2,12 +2,14 @@
 // made here, its exit code, its messages and the WAV files it writes.
 #include "processor/VeldtoneAudioProcessor.h"
 #include "support/MidiFileWriting.h"
+#include "support/SignalAnalysis.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -246,6 +248,9 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     const auto truncatedText = juce::String ("<VeldtoneState factoryPreset=\"1\"><PARAM id=\"delayTime\" value=\"318\"/>");
     const auto truncated = stateBlockWithXml (truncatedText, truncatedText.length());
     writeBytes (file ("truncated.state"), truncated.getData(), truncated.getSize());
+    auto notUtf8 = stateBlockWithXml ("<VeldtoneState factoryPreset=\"1\"/>", 34);
+    static_cast<unsigned char*> (notUtf8.getData())[22] = 0xC3; // a lead byte followed by ASCII
+    writeBytes (file ("utf8.state"), notUtf8.getData(), notUtf8.getSize());
     const auto zeroLength = stateBlockWithXml ("<VeldtoneState/>", 0);
     writeBytes (file ("empty.state"), zeroLength.getData(), zeroLength.getSize());
 
@@ -263,6 +268,7 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         { { song, "-o", out, "--state", path ("magic.state") }, "state header 0x21324356" },
         { { song, "-o", out, "--state", path ("xml.state") }, "XML document does not parse" },
         { { song, "-o", out, "--state", path ("truncated.state") }, "XML document does not parse" },
+        { { song, "-o", out, "--state", path ("utf8.state") }, "not valid UTF-8" },
         { { song, "-o", out, "--state", path ("empty.state") }, "the saved state is empty" },
         { { song, "-o", path ("no-such-folder/out.wav") }, "does not exist" },
         { { song, "-o", path ("folder.mid") }, "it is a directory" },
@@ -375,4 +381,222 @@ TEST_F (RenderCli, ShowsAProgressBarOnlyOnATerminalAndOnlyForLongRenders)
     const auto shortRender = run ({ path ("short.mid"), "-o", path ("out.wav"), "--tail", "0.5" }, true);
     ASSERT_EQ (shortRender.exitCode, 0) << shortRender.err;
     EXPECT_TRUE (shortRender.err.isEmpty()) << shortRender.err;
+}
+
+//==============================================================================
+// The instrument's sound through the program.
+
+namespace
+{
+std::vector<float> channel (const WavInfo& wav, int index)
+{
+    const auto* data = wav.audio.getReadPointer (index);
+    return { data, data + wav.audio.getNumSamples() };
+}
+
+std::vector<float> mid (const WavInfo& wav)
+{
+    auto sum = channel (wav, 0);
+    const auto right = channel (wav, 1);
+
+    for (size_t i = 0; i < sum.size(); ++i)
+        sum[i] = 0.5f * (sum[i] + right[i]);
+
+    return sum;
+}
+
+/** The first sample from `from` on whose level reaches a tenth of the peak
+    in the following `span` samples; -1 when there is none. */
+juce::int64 onsetAfter (const std::vector<float>& signal, juce::int64 from, juce::int64 span)
+{
+    from = juce::jmax<juce::int64> (0, from);
+    const auto end = juce::jmin<juce::int64> ((juce::int64) signal.size(), from + span);
+    float peak = 0.0f;
+
+    for (auto i = from; i < end; ++i)
+        peak = juce::jmax (peak, std::abs (signal[(size_t) i]));
+
+    for (auto i = from; i < end && peak > 0.0f; ++i)
+        if (std::abs (signal[(size_t) i]) >= 0.1f * peak)
+            return i;
+
+    return -1;
+}
+
+juce::File saveState (const juce::File& f, int program, float delayTime)
+{
+    VeldtoneAudioProcessor processor;
+    processor.applyFactoryPreset (program);
+    VeldtoneAudioProcessor::setParameterValue (processor.parameterState, veldtone::ParameterIDs::delayTime, delayTime);
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return writeBytes (f, block.getData(), block.getSize());
+}
+
+double equalTempered (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+} // namespace
+
+class RenderCliSound : public RenderCli, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (RenderCliSound, NotesSoundAtTheirTimesAndPitchesThroughTheTempoMap)
+{
+    // 480 ticks a quarter at 120 a minute (960 ticks a second) up to tick
+    // 1920 (2.0 s), then 90 a minute (720 ticks a second). Two note tracks,
+    // three channels; channel 3's wheel is at the top (+2 semitones).
+    const int hold120 = 576, hold90 = 432; // 0.6 s
+    const std::vector<MidiTrack> tracks {
+        { { 0, tempo (120.0) }, { 1920, tempo (90.0) } },
+        { { 240, juce::MidiMessage::noteOn (1, 69, 0.8f) }, { 240 + hold120, juce::MidiMessage::noteOff (1, 69) },
+          { 2460, juce::MidiMessage::noteOn (1, 84, 0.8f) }, { 2460 + hold90, juce::MidiMessage::noteOff (1, 84) },
+          { 4620, juce::MidiMessage::noteOn (1, 48, 0.8f) }, { 4620 + hold90, juce::MidiMessage::noteOff (1, 48) } },
+        { { 1200, juce::MidiMessage::noteOn (2, 61, 0.8f) }, { 1200 + hold120, juce::MidiMessage::noteOff (2, 61) },
+          { 3000, juce::MidiMessage::pitchWheel (3, 16383) },
+          { 3540, juce::MidiMessage::noteOn (3, 72, 0.8f) }, { 3540 + hold90, juce::MidiMessage::noteOff (3, 72) } },
+    };
+
+    struct Note
+    {
+        double seconds;
+        double sounding; // the MIDI note heard, with the bend
+    };
+
+    const std::vector<Note> notes { { 0.25, 69 }, { 1.25, 61 }, { 2.75, 84 }, { 4.25, 74 }, { 5.75, 48 } };
+
+    ASSERT_TRUE (writeMidiFile (file ("song.mid"), tracks));
+    const auto blockSize = GetParam();
+    const auto result = run ({ path ("song.mid"), "-o", path ("out.wav"), "--program", "Dry Bone Keys",
+                               "--bits", "32f", "--tail", "0.5", "--block", juce::String (blockSize) });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    const auto wav = readWav (file ("out.wav"));
+    ASSERT_TRUE (wav.ok);
+    const auto signal = mid (wav);
+    constexpr double rate = 44100.0;
+
+    for (const auto& note : notes)
+    {
+        SCOPED_TRACE ("note " + juce::String (note.sounding) + " at " + juce::String (note.seconds) + " s");
+        const auto expected = (juce::int64) std::llround (note.seconds * rate);
+        const auto onset = onsetAfter (signal, expected - blockSize, blockSize + 4410);
+
+        ASSERT_GE (onset, 0);
+        EXPECT_LE (std::abs (onset - expected), blockSize);
+
+        const auto hz = signal_analysis::measureFrequency (signal, rate, equalTempered (note.sounding),
+                                                           (size_t) onset + 1323, 4410);
+        EXPECT_NEAR (signal_analysis::centsBetween (hz, equalTempered (note.sounding)), 0.0, 1.0) << hz << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, RenderCliSound, ::testing::Values (512, 100));
+
+TEST_F (RenderCli, GhostlyBellsEchoes318MillisecondsApart)
+{
+    // A high note, played from the top bar's recording at four times its
+    // speed, so that it is over before its first echo comes back.
+    ASSERT_TRUE (writeMidiFile (file ("note.mid"), { { { 480, juce::MidiMessage::noteOn (1, 105, 0.9f) },
+                                                      { 528, juce::MidiMessage::noteOff (1, 105) } } }));
+    saveState (file ("dry.state"), 1, 0.0f);
+    saveState (file ("bells.state"), 1, 318.0f);
+
+    const auto render = [this] (const juce::String& name, const juce::StringArray& options)
+    {
+        auto arguments = juce::StringArray { path ("note.mid"), "-o", path (name), "--bits", "32f", "--tail", "2" };
+        arguments.addArray (options);
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        return channel (readWav (file (name)), 0);
+    };
+
+    const auto bells = render ("bells.wav", { "--program", "Ghostly Bells" });
+    const auto dry = render ("dry.wav", { "--state", path ("dry.state") });
+    const auto fromState = render ("state.wav", { "--state", path ("bells.state") });
+
+    ASSERT_EQ (bells.size(), dry.size());
+    ASSERT_GT (signal_analysis::peak (dry), 0.05f);
+    EXPECT_EQ (fromState, bells); // the saved program plays exactly as the chosen one
+
+    // What the delay adds: nothing at all until the first echo.
+    std::vector<float> echoes (bells.size());
+    for (size_t i = 0; i < bells.size(); ++i)
+        echoes[i] = bells[i] - dry[i];
+
+    const auto note = onsetAfter (dry, 0, (juce::int64) dry.size());
+    const auto first = onsetAfter (echoes, 0, (juce::int64) echoes.size());
+    const auto delay = (juce::int64) std::llround (0.318 * 44100.0);
+    ASSERT_GT (note, 0);
+    EXPECT_NEAR ((double) (first - note), (double) delay, 3.0);
+
+    // Each echo starts a burst well above what the one before has left
+    // ringing: the second comes 318 ms after the first.
+    const auto frame = (juce::int64) 44; // 1 ms
+    std::vector<float> envelope;
+    for (juce::int64 i = 0; i + frame <= (juce::int64) echoes.size(); i += frame)
+    {
+        float level = 0.0f;
+        for (auto k = i; k < i + frame; ++k)
+            level = juce::jmax (level, std::abs (echoes[(size_t) k]));
+        envelope.push_back (level);
+    }
+
+    std::vector<juce::int64> bursts;
+    for (size_t f = 20; f < envelope.size(); ++f)
+    {
+        const auto before = *std::max_element (envelope.begin() + (long) f - 20, envelope.begin() + (long) f - 2);
+        if (envelope[f] > 3.0f * before && envelope[f] > 0.01f * signal_analysis::peak (echoes)
+            && (bursts.empty() || (juce::int64) f * frame - bursts.back() > 50 * frame))
+            bursts.push_back ((juce::int64) f * frame);
+    }
+
+    ASSERT_GE (bursts.size(), 2u);
+    EXPECT_NEAR ((double) (bursts[0] - note), (double) delay, 2.0 * (double) frame);
+    EXPECT_NEAR ((double) (bursts[1] - bursts[0]), (double) delay, 2.0 * (double) frame);
+
+    // Audible: the first echo within 20 dB of the note, the second below it.
+    const auto levelAround = [] (const std::vector<float>& s, juce::int64 at)
+    {
+        return signal_analysis::rms (s, (size_t) at, 4410);
+    };
+    EXPECT_GT (levelAround (echoes, first), 0.1 * levelAround (dry, note));
+    EXPECT_LT (levelAround (echoes, first + delay), levelAround (echoes, first));
+}
+
+TEST_F (RenderCli, TheSustainPedalHoldsAReleasedNoteLikeAHeldKey)
+{
+    // 960 ticks a second. The key goes up at 0.3 s; with the pedal down
+    // from 0.1 s to 0.6 s the note sounds exactly as if the key were held
+    // until 0.6 s.
+    const auto on = juce::MidiMessage::noteOn (1, 69, 0.8f);
+    const auto off = juce::MidiMessage::noteOff (1, 69);
+    const std::vector<std::pair<const char*, MidiTrack>> songs {
+        { "released", { { 240, on }, { 288, off } } },
+        { "pedalled", { { 96, juce::MidiMessage::controllerEvent (1, 64, 127) }, { 240, on }, { 288, off },
+                        { 576, juce::MidiMessage::controllerEvent (1, 64, 0) } } },
+        { "held", { { 240, on }, { 576, off } } },
+    };
+
+    std::map<juce::String, std::vector<float>> rendered;
+
+    for (const auto& [name, track] : songs)
+    {
+        ASSERT_TRUE (writeMidiFile (file (juce::String (name) + ".mid"), { track }));
+        const auto result = run ({ path (juce::String (name) + ".mid"), "-o", path (juce::String (name) + ".wav"),
+                                   "--program", "Dry Bone Keys", "--bits", "32f", "--tail", "1" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        rendered[name] = mid (readWav (file (juce::String (name) + ".wav")));
+    }
+
+    // (Not to the bit: the synthesiser splits its rendering at the key's
+    // release, where the voice recomputes its decay.)
+    ASSERT_EQ (rendered["pedalled"].size(), rendered["held"].size());
+    float largestDifference = 0.0f;
+    for (size_t i = 0; i < rendered["held"].size(); ++i)
+        largestDifference = juce::jmax (largestDifference, std::abs (rendered["pedalled"][i] - rendered["held"][i]));
+    EXPECT_LT (largestDifference, 1.0e-5f);
+
+    // Between the key release and the pedal: 10 dB above the released note.
+    const auto from = (size_t) std::llround (0.45 * 44100.0), length = (size_t) std::llround (0.15 * 44100.0);
+    EXPECT_GT (signal_analysis::rms (rendered["pedalled"], from, length), 3.0 * signal_analysis::rms (rendered["released"], from, length));
 }

@@ -85,8 +85,13 @@ juce::Result validateStateBlock (const juce::MemoryBlock& block)
     if (textLength <= 0)
         return juce::Result::fail ("the saved state is empty (its length field is " + juce::String (textLength) + ")");
 
-    const auto available = juce::jmin ((size_t) textLength, size - 8);
-    const auto text = juce::String::fromUTF8 (bytes + 8, (int) available);
+    const auto available = (int) juce::jmin ((size_t) textLength, size - 8);
+
+    // The processor turns text that is not UTF-8 away as well.
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, available))
+        return juce::Result::fail ("the saved state's text is not valid UTF-8");
+
+    const auto text = juce::String::fromUTF8 (bytes + 8, available);
 
     if (juce::parseXML (text) == nullptr)
         return juce::Result::fail ("the saved state's XML document does not parse");

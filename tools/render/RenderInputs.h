@@ -24,8 +24,8 @@ struct MidiSong
 juce::Result loadMidiSong (const juce::File& file, MidiSong& song);
 
 /** Checks that a block has the layout of a saved instrument state: the magic
-    number 0x21324356, a positive text length, and text that parses as an XML
-    document. The processor ignores anything else without a word, so this is
+    number 0x21324356, a positive text length, and UTF-8 text that parses as
+    an XML document. The processor ignores anything else without a word, so this is
     how a render can tell the user that their state file did nothing. */
 juce::Result validateStateBlock (const juce::MemoryBlock& block);
 
