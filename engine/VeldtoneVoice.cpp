@@ -42,6 +42,8 @@ void VeldtoneVoice::startNote (int midiNoteNumber, float velocity, juce::Synthes
     releaseLevel = 1.0f;
     filterLeft = filterRight = 0.0f;
     releasing = false;
+    envelope = 1.0f;
+    envelopeMultiplier = 0.0f;
 
     // The velocity curve: its exponent falls from 1.85 (dynamics 0) to 0.72
     // (dynamics 1); the sensitivity blends from a flat gain to the full curve.
@@ -119,7 +121,17 @@ void VeldtoneVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const auto ring = 1.0f - damping;
     const auto tau = juce::jmax ((0.1f + 4.2f * ring * ring) * fs, 1.0f);
     const auto decayMultiplier = std::exp (-1.0f / tau);
-    auto env = std::pow (decayMultiplier, (float) samplesRendered);
+
+    // While damping stays put the envelope simply carries on, so that where
+    // the framework splits a block (at MIDI events) changes nothing in the
+    // sound, down to the last bit.
+    if (decayMultiplier != envelopeMultiplier)
+    {
+        envelope = std::pow (decayMultiplier, (float) samplesRendered);
+        envelopeMultiplier = decayMultiplier;
+    }
+
+    auto env = envelope;
 
     const auto* sourceLeft = sample->buffer.getReadPointer (0);
     const auto* sourceRight = sample->buffer.getReadPointer (sample->buffer.getNumChannels() > 1 ? 1 : 0);
@@ -171,6 +183,8 @@ void VeldtoneVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
 
         env *= decayMultiplier;
     }
+
+    envelope = env;
 
     if (finished)
         finishNote();

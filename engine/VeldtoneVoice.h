@@ -72,6 +72,11 @@ private:
     float filterRight = 0.0f;
     bool releasing = false;
 
+    // The decay envelope where the last block left it, and the per-sample
+    // factor it was following (0 until the note's first block).
+    float envelope = 1.0f;
+    float envelopeMultiplier = 0.0f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneVoice)
 };
 

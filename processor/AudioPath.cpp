@@ -141,7 +141,9 @@ void VeldtoneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer)
 
     if (on)
     {
-        target = juce::jmin (delayMs * 0.001f * (float) currentSampleRate, (float) (n - 2));
+        // In double, so that a whole number of samples stays whole (750 ms at
+        // 44.1 kHz is exactly 33075) and the echo does not smear over two.
+        target = (float) juce::jmin ((double) delayMs * 0.001 * currentSampleRate, (double) (n - 2));
 
         if (target < 1.0f)
             target = 1.0f;

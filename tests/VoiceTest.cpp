@@ -255,6 +255,25 @@ TEST (Voice, AReleasedNoteEndsAfterTheTimeSetByDamping)
     }
 }
 
+TEST (Voice, ChangingDampingMovesASoundingNoteOntoTheNewDecay)
+{
+    // Struck at damping 0 and damped fully half a second later, a note is as
+    // loud at each age as one that was struck at damping 1.
+    ConstantBarSynth changed (100000, 1.0f, 0.0f);
+    ConstantBarSynth damped (100000, 1.0f, 1.0f);
+    changed.noteOn (1, 69, 1.0f);
+    damped.noteOn (1, 69, 1.0f);
+
+    const auto early = render (changed, 22050)[0];
+    changed.parameters.damping = 1.0f;
+    const auto late = render (changed, 22050)[0];
+    const auto reference = render (damped, 44100)[0];
+
+    EXPECT_GT (early.back(), 10.0f * reference[22049]); // it rang longer until the change
+    for (size_t n : { 0u, 1000u, 10000u, 20000u })
+        EXPECT_NEAR (late[n] / reference[22050 + n], 1.0f, 1.0e-3f) << "age " << 22050 + n;
+}
+
 TEST (Voice, ARecordingEndingInsideABlockFreesItsVoiceInThatBlock)
 {
     // 1000 frames read one per sample: the last one that can be interpolated
@@ -365,13 +384,9 @@ TEST (Voice, ControllersOtherThanPedalsChangeNothing)
         });
     };
 
-    // The controllers split the rendering at their positions, which may move
-    // the last bit of a sample, and nothing more.
-    const auto with = play (true)[0];
+    // The controllers split the rendering at their positions, which changes
+    // nothing either.
     const auto without = play (false)[0];
-    ASSERT_EQ (with.size(), without.size());
     ASSERT_GT (rms (without, 0, without.size()), 0.01);
-
-    for (size_t n = 0; n < with.size(); ++n)
-        ASSERT_NEAR (with[n], without[n], 1.0e-6f) << "sample " << n;
+    EXPECT_EQ (play (true)[0], without);
 }
