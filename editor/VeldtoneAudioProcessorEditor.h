@@ -53,6 +53,7 @@ public:
 
 private:
     friend struct VeldtoneEditorTestAccess;
+    friend struct VeldtonePaintingTestAccess;
 
     void timerCallback() override;
 
@@ -113,6 +114,10 @@ private:
     int sizeSaveCountdown = 0;
     veldtone::WindowSize pendingSize { 1280, 768 };
     veldtone::WindowSize savedSize { 1280, 768 };
+
+    // The current skin's artwork already stretched to the window, remade when
+    // the size, the skin or the image changes, so a repaint is one plain copy.
+    juce::Image scaledArtwork, scaledArtworkSource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessorEditor)
 };

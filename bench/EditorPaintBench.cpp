@@ -1,0 +1,88 @@
+// One full paint of the editor's own picture at 1280 x 768, for both skins, in
+// image mode (the artwork) and procedural mode (the artwork made invalid), in
+// milliseconds per frame. The editor repaints itself about 30 times a second.
+//
+// "PlainStretch" is the artwork stretched at high quality on every frame,
+// without the editor's scaled copy: what image mode would cost without it.
+
+#include "tests/support/PaintingTestAccess.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+using Access = VeldtonePaintingTestAccess;
+
+struct Fixture
+{
+    explicit Fixture (Skin skin, bool procedural)
+    {
+        editor->selectSkin (skin, false);
+        editor->setSize (1280, 768);
+        if (procedural)
+            (Skins::isCosmic (skin) ? Access::cosmicBackground (*editor) : Access::woodenBackground (*editor)) = juce::Image();
+    }
+
+    std::unique_ptr<VeldtoneAudioProcessor> processor = std::make_unique<VeldtoneAudioProcessor>();
+    std::unique_ptr<VeldtoneAudioProcessorEditor> editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
+    // An opaque window paints into an RGB back buffer.
+    juce::Image frame { juce::Image::RGB, 1280, 768, true };
+};
+
+void paintFrames (benchmark::State& state, Skin skin, bool procedural)
+{
+    Fixture f (skin, procedural);
+    f.processor->keyboardState.noteOn (1, 69, 0.9f); // one lit bar, as while playing
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (f.frame);
+        Access::paint (*f.editor, g);
+        benchmark::ClobberMemory();
+    }
+}
+
+void plainStretch (benchmark::State& state, Skin skin)
+{
+    Fixture f (skin, false);
+    const auto& artwork = Skins::isCosmic (skin) ? Access::cosmicBackground (*f.editor) : Access::woodenBackground (*f.editor);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (f.frame);
+        g.fillAll (juce::Colours::black);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (artwork, juce::Rectangle<float> (1280.0f, 768.0f), juce::RectanglePlacement::stretchToFit);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE (paintFrames, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (plainStretch, Cosmic, Skins::cosmic)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (plainStretch, Wooden, Skins::wooden)->Unit (benchmark::kMillisecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // The editor reads and may write its settings file: keep it away from the real one.
+    const auto home = juce::File::createTempFile ("veldtone-bench-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+
+    benchmark::Initialize (&argc, argv);
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    home.deleteRecursively();
+    return 0;
+}

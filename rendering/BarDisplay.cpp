@@ -1,0 +1,240 @@
+// The row of thirteen bars: drawn whole (frame, rails, crystal or wooden bars)
+// when the skin has no artwork, and as outlines over the artwork's bars for
+// the notes that are held.
+
+#include "editor/VeldtoneAudioProcessorEditor.h"
+
+#include "engine/Bars.h"
+#include "rendering/CrystalColours.h"
+#include "rendering/Decoration.h"
+#include "rendering/JuceCompat.h"
+#include "rendering/Palette.h"
+
+#include <cmath>
+
+namespace
+{
+/** Bar i is lit from its note-on to its note-off on any MIDI channel. */
+bool isBarLit (const juce::MidiKeyboardState& keyboard, int index)
+{
+    const auto note = veldtone::barNotes[(size_t) index];
+    return note >= 0 && note < 128 && keyboard.isNoteOnForChannels (0xffff, note);
+}
+
+juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colour to, juce::Point<float> q)
+{
+    return juce::ColourGradient (from, p, to, q, false);
+}
+
+void drawBarLabel (juce::Graphics& g, juce::Rectangle<float> bar, float labelHeight, int index)
+{
+    g.setFont (veldtone::makeFont (juce::jlimit (11.0f, 18.0f, 0.24f * bar.getWidth()), juce::Font::bold));
+    g.drawText (veldtone::barNoteNames[(size_t) index],
+                juce::Rectangle<float> (bar.getX(), bar.getBottom() - labelHeight, bar.getWidth(), labelHeight),
+                juce::Justification::centred, true);
+}
+} // namespace
+
+//==============================================================================
+void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
+{
+    const auto a = barArea;
+    const auto cosmic = Skins::isCosmic (skin);
+
+    if (cosmic)
+    {
+        g.setGradientFill (linear (juce::Colour (0xFF0C092Au).withAlpha (0.96f), a.getTopLeft(),
+                                   juce::Colour (0xFF04081Bu).withAlpha (0.98f), a.getBottomRight()));
+        g.fillRoundedRectangle (a, 12.0f);
+        g.setColour (Palette::magenta.withAlpha (0.28f));
+        g.drawRoundedRectangle (a.expanded (1.5f), 13.0f, 2.5f);
+        g.setColour (Palette::cyan.withAlpha (0.72f));
+        g.drawRoundedRectangle (a.reduced (0.8f), 12.0f, 1.2f);
+        veldtone::drawStarField (g, a.reduced (8.0f), veldtone::fourCharSeed ("KEYS"), juce::jmax (36, getWidth() / 18), 0.52f);
+    }
+    else
+    {
+        g.setGradientFill (linear (Palette::walnut.darker (0.55f), a.getTopLeft(), Palette::ebony.darker (0.65f), a.getBottomRight()));
+        g.fillRoundedRectangle (a, 9.0f);
+        g.setColour (Palette::black.withAlpha (0.86f));
+        g.drawRoundedRectangle (a.reduced (0.5f), 9.0f, 1.5f);
+        g.setColour (Palette::brass.withAlpha (0.22f));
+        g.drawRoundedRectangle (a.reduced (4.0f), 7.0f, 1.0f);
+    }
+
+    const auto y1 = a.getY() + 0.31f * a.getHeight();
+    const auto y2 = a.getY() + 0.70f * a.getHeight();
+    const auto x1 = a.getX() + 20.0f;
+    const auto x2 = a.getRight() - 20.0f;
+
+    if (cosmic)
+    {
+        g.setColour (Palette::black.withAlpha (0.72f));
+        g.drawLine (x1, y1, x2, y1, 5.0f);
+        g.drawLine (x1, y2, x2, y2, 5.0f);
+        g.setGradientFill (linear (Palette::magenta, { x1, y1 }, Palette::cyan, { x2, y1 }));
+        g.drawLine (x1, y1, x2, y1, 1.5f);
+        g.drawLine (x1, y2, x2, y2, 1.5f);
+    }
+    else
+    {
+        g.setColour (juce::Colour (0xFF2B0808u));
+        g.drawLine (x1, y1, x2, y1, 4.0f);
+        g.drawLine (x1, y2, x2, y2, 4.0f);
+        g.setColour (juce::Colour (0xFF891F15u).withAlpha (0.88f));
+        g.drawLine (x1, y1 - 1.0f, x2, y1 - 1.0f, 1.2f);
+        g.drawLine (x1, y2 - 1.0f, x2, y2 - 1.0f, 1.2f);
+    }
+
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        const auto lit = isBarLit (audioProcessor.keyboardState, i);
+        if (cosmic)
+            drawCrystalBar (g, barBounds[(size_t) i], i, lit);
+        else
+            drawWoodBar (g, barBounds[(size_t) i], i, lit);
+    }
+}
+
+void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit) const
+{
+    const auto i = juce::jlimit (0, veldtone::numBars - 1, index);
+    const auto r = bounds;
+    const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+
+    auto c1 = veldtone::brightCrystalColours[(size_t) i];
+    auto c2 = veldtone::deepCrystalColours[(size_t) i];
+    if (lit)
+    {
+        c1 = c1.brighter (0.35f);
+        c2 = c2.brighter (0.28f);
+    }
+    const auto edge = c1.interpolatedWith (Palette::cyan, 0.38f);
+    const auto inner = r.reduced (4.0f);
+    const auto labelHeight = juce::jmin (h, 32.0f);
+
+    g.setColour (juce::Colour (0xB8000000u));
+    g.fillRoundedRectangle ({ x + 3.0f, y + 5.0f, w, h }, 6.0f);
+
+    g.setColour (edge.withAlpha (lit ? 0.075f : 0.04f));
+    for (int n = 4; n >= 1; --n)
+        g.drawRoundedRectangle (r.expanded (1.3f * (float) n), (float) n + 6.0f, 1.8f);
+
+    auto body = linear (c1, r.getTopLeft(), c2, r.getBottomRight());
+    body.addColour (0.48, c1.interpolatedWith (c2, 0.58f));
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (r, 6.0f);
+
+    // Three nebula streaks, the same on every paint. They are wider than the
+    // bar and stay inside its inner box, so a lit bar never lights its neighbours.
+    g.saveState();
+    juce::Path innerBox;
+    innerBox.addRectangle (inner);
+    g.reduceClipRegion (innerBox);
+    juce::Random random ((juce::int64) (veldtone::fourCharSeed ("COSM") + 7919 * i));
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto bx = inner.getX() + inner.getWidth() * random.nextFloat();
+        const auto by = inner.getY() + inner.getHeight() * random.nextFloat();
+        const auto bw = inner.getWidth() * (0.75f + 0.85f * random.nextFloat());
+        const auto bh = inner.getHeight() * (0.18f + 0.22f * random.nextFloat());
+        const auto base = ((k + i) % 3 == 0) ? juce::Colour (0xFFFF7E36u) : (k % 2 == 0 ? Palette::cyan : Palette::magenta);
+
+        g.setGradientFill (juce::ColourGradient (base.withAlpha (lit ? 0.32f : 0.21f), { bx, by },
+                                                 juce::Colour (0x00000000u), { bx + bw / 2.0f, by }, true));
+        g.fillEllipse (bx - bw / 2.0f, by - bh / 2.0f, bw, bh);
+    }
+    g.restoreState();
+
+    veldtone::drawStarField (g, inner, veldtone::fourCharSeed ("STAR") + 3571 * i, juce::jmax (12, (int) (h / 18.0f)), lit ? 1.0f : 0.83f);
+
+    g.setGradientFill (linear (juce::Colour (0x2EFFFFFFu), { x, y }, juce::Colour (0x00FFFFFFu), { x, y + 0.38f * h }));
+    g.fillRoundedRectangle (r.reduced (2.2f), 5.0f);
+
+    g.setColour (Palette::starlight.withAlpha (lit ? 0.96f : 0.66f));
+    g.drawRoundedRectangle (r.reduced (1.0f), 6.0f, lit ? 2.2f : 1.2f);
+
+    g.setColour (edge.withAlpha ((juce::uint8) 0xEB));
+    g.drawRoundedRectangle (r.reduced (2.5f), 5.0f, lit ? 2.0f : 1.0f);
+
+    g.setColour (juce::Colour (0x7A000000u));
+    g.fillRoundedRectangle ({ x + 4.0f, y + h - labelHeight + 3.0f, juce::jmax (0.0f, w - 8.0f), juce::jmax (0.0f, labelHeight - 6.0f) }, 4.0f);
+
+    g.setColour (Palette::starlight);
+    drawBarLabel (g, r, labelHeight, i);
+}
+
+void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit) const
+{
+    const auto i = juce::jlimit (0, veldtone::numBars - 1, index);
+    const auto r = bounds;
+    const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+    const auto labelHeight = juce::jmin (h, 31.0f);
+    const auto cy = y + h / 2.0f;
+
+    g.setColour (Palette::black.withAlpha (0.68f));
+    g.fillRoundedRectangle ({ x + 3.0f, y + 5.0f, w, h }, 4.0f);
+
+    if (lit)
+        g.setGradientFill (linear (juce::Colour (0xFFFFD88Bu), r.getTopLeft(), juce::Colour (0xFFBE5D23u), r.getBottomRight()));
+    else
+        g.setGradientFill (linear (Palette::amber.brighter (0.24f), r.getTopLeft(), Palette::walnut.brighter (0.14f), r.getBottomRight()));
+    g.fillRoundedRectangle (r, 4.0f);
+
+    g.setColour (Palette::black.withAlpha (0.5f));
+    g.drawRoundedRectangle (r, 4.0f, lit ? 2.0f : 1.1f);
+
+    // Grain: a fixed function of bar and line, no random numbers.
+    g.setColour (Palette::black.withAlpha (0.075f));
+    for (int j = 0; j < 5; ++j)
+    {
+        const auto gx = x + w * (float) (j + 1) / 6.0f + 2.1f * std::sin ((float) (7 * i + 5 * j));
+        juce::Path grain;
+        grain.startNewSubPath (gx, y + 7.0f);
+        grain.cubicTo (gx - 3.0f, cy - 15.0f, gx + 3.0f, cy + 15.0f, gx - 1.0f, y + h - 7.0f);
+        g.strokePath (grain, juce::PathStrokeType (0.8f));
+    }
+
+    g.setColour (juce::Colour (0xFF371B11u).withAlpha (0.94f));
+    drawBarLabel (g, r, labelHeight, i);
+}
+
+void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g) const
+{
+    const auto cosmic = Skins::isCosmic (skin);
+
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        if (! isBarLit (audioProcessor.keyboardState, i))
+            continue;
+
+        const auto r = barBounds[(size_t) i];
+
+        if (cosmic)
+        {
+            const auto accent = (i % 3 == 0) ? juce::Colour (0xFFFF785Au) : (i % 2 == 0 ? Palette::cyan : Palette::magenta);
+
+            for (int n = 5; n >= 1; --n)
+            {
+                g.setColour (accent.withAlpha ((float) (6 - n) * 0.045f));
+                g.drawRoundedRectangle (r.expanded (1.8f * (float) n), (float) n + 10.0f, 2.0f);
+            }
+
+            g.setColour (juce::Colour (0x14FFFFFFu));
+            g.fillRoundedRectangle (r.reduced (2.0f), 8.0f);
+            g.setColour (juce::Colour (0xEBFFFFFFu));
+            g.drawRoundedRectangle (r.reduced (1.0f), 8.0f, 2.1f);
+            g.setColour (accent.withAlpha ((juce::uint8) 0xF2));
+            g.drawRoundedRectangle (r.reduced (3.0f), 6.0f, 1.4f);
+        }
+        else
+        {
+            g.setColour (juce::Colour (0x1FFFD380u));
+            g.fillRoundedRectangle (r.reduced (1.5f), 4.0f);
+            g.setColour (juce::Colour (0xF2FFDD96u));
+            g.drawRoundedRectangle (r.reduced (1.0f), 4.0f, 2.0f);
+            g.setColour (juce::Colour (0x807E3610u));
+            g.drawRoundedRectangle (r.expanded (1.0f), 5.0f, 1.0f);
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// The bar row: the lit state comes from the processor's keyboard state, lit
+// bars change the picture only around themselves, and releasing a note puts
+// the picture back exactly.
+
+#include "support/PaintingTestAccess.h"
+#include "support/PixelCompare.h"
+#include "support/EditorFixture.h"
+
+#include "rendering/CrystalColours.h"
+#include "rendering/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Access = VeldtonePaintingTestAccess;
+using veldtone::testing::difference;
+
+struct BarCase
+{
+    Skin skin;
+    bool procedural;
+};
+
+class LitBars : public veldtone::testing::EditorFixture, public ::testing::WithParamInterface<BarCase>
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        const auto c = GetParam();
+        editor->selectSkin (c.skin, false);
+        if (c.procedural)
+            (Skins::isCosmic (c.skin) ? Access::cosmicBackground (*editor) : Access::woodenBackground (*editor)) = juce::Image();
+    }
+
+    juce::Image paint() { return Access::paintToImage (*editor); }
+
+    /** Bar i with room for its glow rings and outlines. */
+    juce::Rectangle<int> aroundBar (int i, float margin) const
+    {
+        return Access::barBounds (*editor, i).expanded (margin).getSmallestIntegerContainer();
+    }
+
+};
+
+TEST_P (LitBars, HoldingC4AndA5ChangesPixelsOnlyAroundBars0And12)
+{
+    auto& keys = processor->keyboardState;
+    const auto unlit = paint();
+
+    keys.noteOn (1, 60, 0.9f);
+    keys.noteOn (7, 81, 0.5f); // any channel lights its bar
+    const auto lit = paint();
+
+    const auto margin = 12.0f;
+    juce::RectangleList<int> both (aroundBar (0, margin));
+    both.add (aroundBar (12, margin));
+    const auto diff = difference (unlit, lit, both);
+    EXPECT_TRUE (diff.outside.isEmpty()) << "changed away from the lit bars, at " << diff.outside.getBounds().toString();
+
+    EXPECT_FALSE (difference (unlit, lit, aroundBar (12, margin)).outside.isEmpty()) << "bar 0 changed";
+    EXPECT_FALSE (difference (unlit, lit, aroundBar (0, margin)).outside.isEmpty()) << "bar 12 changed";
+
+    keys.noteOff (1, 60, 0.0f);
+    keys.noteOff (7, 81, 0.0f);
+    EXPECT_FALSE (difference (unlit, paint()).any()) << "releasing restores the picture";
+
+    keys.noteOn (1, 61, 0.9f);
+    EXPECT_FALSE (difference (unlit, paint()).any()) << "a note between bars lights nothing";
+}
+
+TEST_P (LitBars, EveryBarLightsAloneOnItsOwnNote)
+{
+    auto& keys = processor->keyboardState;
+    const auto unlit = paint();
+
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        keys.noteOn (1, veldtone::barNotes[(size_t) i], 0.9f);
+        const auto diff = difference (unlit, paint(), aroundBar (i, 12.0f));
+        keys.noteOff (1, veldtone::barNotes[(size_t) i], 0.0f);
+
+        EXPECT_TRUE (diff.outside.isEmpty()) << "bar " << i;
+        ASSERT_TRUE (diff.any()) << "bar " << i;
+        // The highlight covers the bar itself: its changed pixels span the whole bar.
+        EXPECT_TRUE (diff.bounds.contains (Access::barBounds (*editor, i).reduced (4.0f).getSmallestIntegerContainer())) << "bar " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, LitBars,
+                          ::testing::Values (BarCase { Skins::cosmic, false }, BarCase { Skins::wooden, false },
+                                             BarCase { Skins::cosmic, true }, BarCase { Skins::wooden, true }),
+                          [] (const auto& p) {
+                              return std::string (Skins::isCosmic (p.param.skin) ? "cosmic" : "wooden") + (p.param.procedural ? "Procedural" : "Artwork");
+                          });
+
+//==============================================================================
+struct OutlineCase
+{
+    Skin skin;
+    float reach; // how far the highlight reaches beyond the bar, in pixels
+};
+
+TEST (BarHighlights, SitOnTheirBarOverTheArtwork)
+{
+    for (const auto c : { OutlineCase { Skins::cosmic, 10.0f }, OutlineCase { Skins::wooden, 1.5f } })
+    {
+        SCOPED_TRACE (c.skin);
+        VeldtoneAudioProcessor processor;
+        VeldtoneAudioProcessorEditor editor (processor);
+        editor.selectSkin (c.skin, false);
+        const auto unlit = Access::paintToImage (editor);
+
+        processor.keyboardState.noteOn (1, 69, 0.9f);
+        const auto diff = difference (unlit, Access::paintToImage (editor));
+        const auto bar = Access::barBounds (editor, 5);
+
+        EXPECT_TRUE (bar.expanded (c.reach + 1.0f).contains (diff.bounds.toFloat())) << diff.bounds.toString() << " around " << bar.toString();
+        EXPECT_TRUE (diff.bounds.toFloat().contains (bar.expanded (c.reach - 1.5f))) << diff.bounds.toString() << " around " << bar.toString();
+    }
+}
+
+//==============================================================================
+TEST (CrystalColours, LitShadesAreTheBrightenedTableColours)
+{
+    // Bright and deep colour of each bar when lit (brightened by 0.35 and 0.28).
+    const juce::uint32 litBright[] = { 0xFFFF7D8F, 0xFFD76AF8, 0xFF6FCBFF, 0xFF758FFF, 0xFFFF889A, 0xFFCA70FF, 0xFF65DAFF,
+                                       0xFFEF6AF2, 0xFFFF73BA, 0xFF6AC2FF, 0xFF65E1FF, 0xFF5FB0FF, 0xFFFF9579 };
+    const juce::uint32 litDeep[] = { 0xFF6C4187, 0xFF57407E, 0xFF42588C, 0xFF584189, 0xFF764277, 0xFF50458F, 0xFF3E7090,
+                                     0xFF6C418D, 0xFF734085, 0xFF3F6993, 0xFF3E7991, 0xFF3E5D8B, 0xFF7B4771 };
+
+    for (size_t i = 0; i < (size_t) veldtone::numBars; ++i)
+    {
+        EXPECT_EQ (veldtone::brightCrystalColours[i].brighter (0.35f).getARGB(), litBright[i]) << "bar " << i;
+        EXPECT_EQ (veldtone::deepCrystalColours[i].brighter (0.28f).getARGB(), litDeep[i]) << "bar " << i;
+    }
+}
+
+TEST (WoodColours, DerivedShadesMatchTheirStatedValues)
+{
+    EXPECT_EQ (Palette::amber.brighter (0.24f).getARGB(), 0xFFD69F69u);
+    EXPECT_EQ (Palette::walnut.brighter (0.14f).getARGB(), 0xFF80533Au);
+    EXPECT_EQ (Palette::walnut.darker (0.55f).getARGB(), 0xFF472614u);
+    EXPECT_EQ (Palette::ebony.darker (0.65f).getARGB(), 0xFF1C0D07u);
+    EXPECT_EQ (Palette::walnut.darker (0.2f).getARGB(), 0xFF5C3219u);
+}
+
+} // namespace

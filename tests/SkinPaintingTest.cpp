@@ -1,0 +1,219 @@
+// The editor's painting of both skins: the artwork with its version badge,
+// the procedural interface when a skin's artwork is missing, and the title
+// when its logo is missing. Paints go into images and are compared pixel by
+// pixel, or recorded call by call.
+
+#include "support/PaintingTestAccess.h"
+#include "support/PixelCompare.h"
+#include "support/RecordingContext.h"
+#include "support/EditorFixture.h"
+
+#include "rendering/JuceCompat.h"
+#include "rendering/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Access = VeldtonePaintingTestAccess;
+using veldtone::testing::difference;
+
+struct PaintCase
+{
+    Skin skin;
+    bool procedural;
+    int width, height;
+};
+
+std::string caseName (const PaintCase& c)
+{
+    return std::string (Skins::isCosmic (c.skin) ? "cosmic" : "wooden") + (c.procedural ? "Procedural" : "Artwork")
+           + std::to_string (c.width) + "x" + std::to_string (c.height);
+}
+
+class Painting : public veldtone::testing::EditorFixture
+{
+protected:
+    juce::Image& background (Skin s) { return Skins::isCosmic (s) ? Access::cosmicBackground (*editor) : Access::woodenBackground (*editor); }
+    juce::Image& logo (Skin s)       { return Skins::isCosmic (s) ? Access::cosmicLogo (*editor) : Access::woodenLogo (*editor); }
+
+    void show (const PaintCase& c)
+    {
+        editor->selectSkin (c.skin, false);
+        editor->setSize (c.width, c.height);
+        if (c.procedural)
+            background (c.skin) = juce::Image();
+    }
+
+    juce::Image paint() { return Access::paintToImage (*editor); }
+
+    struct Recording
+    {
+        std::vector<veldtone::testing::RecordedFill> fills;
+        std::vector<juce::Rectangle<float>> images;
+    };
+
+    /** Paints through a recording context; the picture lands in recorded. */
+    Recording record()
+    {
+        recorded = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        veldtone::testing::RecordingContext context (recorded);
+        {
+            juce::Graphics g (context);
+            Access::paint (*editor, g);
+        }
+        return { context.fills, context.images };
+    }
+
+    /** The version badge's plate in whole pixels, with a pixel of anti-aliasing around it. */
+    juce::Rectangle<int> badgePlate() const
+    {
+        return Access::versionArea (*editor).expanded (10.0f, 7.0f).getSmallestIntegerContainer().expanded (1);
+    }
+
+    juce::Image recorded;
+};
+
+const std::vector<PaintCase> everyCase {
+    { Skins::cosmic, false, 1280, 768 }, { Skins::wooden, false, 1280, 768 },
+    { Skins::cosmic, true, 1280, 768 },  { Skins::wooden, true, 1280, 768 },
+    { Skins::cosmic, false, 1600, 960 }, { Skins::wooden, true, 960, 570 },
+};
+
+//==============================================================================
+class EveryPaint : public Painting, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P (EveryPaint, TwoPaintsOfTheSameStateAreIdentical)
+{
+    show (GetParam());
+    const auto first = paint();
+    const auto second = paint();
+    EXPECT_FALSE (difference (first, second).any());
+
+    processor->keyboardState.noteOn (1, 67, 0.8f);
+    const auto litFirst = paint();
+    EXPECT_FALSE (difference (litFirst, paint()).any()) << "with a held note too";
+    EXPECT_TRUE (difference (first, litFirst).any());
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, EveryPaint, ::testing::ValuesIn (everyCase),
+                          [] (const auto& p) { return caseName (p.param); });
+
+//==============================================================================
+struct ArtworkCase
+{
+    Skin skin;
+    int width, height;
+};
+
+class ArtworkPaint : public Painting, public ::testing::WithParamInterface<ArtworkCase> {};
+
+TEST_P (ArtworkPaint, WithoutHeldNotesOnlyTheArtworkAndTheBadgeAreDrawn)
+{
+    const auto c = GetParam();
+    show ({ c.skin, false, c.width, c.height });
+
+    const auto picture = paint();
+    const auto artwork = Access::plainStretch (background (c.skin), c.width, c.height);
+    const auto diff = difference (picture, artwork, juce::RectangleList<int> (badgePlate()));
+
+    EXPECT_TRUE (diff.outside.isEmpty()) << "changed outside the badge, first at " << diff.outside.getBounds().toString();
+    EXPECT_GT (diff.count, 2000) << "the badge is drawn over the artwork";
+    EXPECT_GT (diff.bounds.getWidth(), badgePlate().getWidth() - 6);
+
+    const auto context = record();
+    ASSERT_EQ (context.images.size(), 1u);
+    EXPECT_EQ (context.images[0], editor->getLocalBounds().toFloat()) << "one picture covering the window";
+    for (const auto& f : context.fills)
+        EXPECT_TRUE (badgePlate().toFloat().contains (f.bounds)) << "a fill outside the badge at " << f.bounds.toString();
+}
+
+TEST_P (ArtworkPaint, FollowsResizesAndSkinChanges)
+{
+    const auto c = GetParam();
+    const auto other = Skins::isCosmic (c.skin) ? Skins::wooden : Skins::cosmic;
+    const auto plate = [this] { return juce::RectangleList<int> (badgePlate()); };
+
+    paint(); // at the opening size and skin
+    show ({ c.skin, false, c.width, c.height });
+    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (c.skin), c.width, c.height), plate()).outside.isEmpty());
+
+    editor->selectSkin (other, false);
+    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (other), c.width, c.height), plate()).outside.isEmpty());
+
+    editor->setSize (c.width - 37, c.height - 21);
+    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (other), c.width - 37, c.height - 21), plate()).outside.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, ArtworkPaint,
+                          ::testing::Values (ArtworkCase { Skins::cosmic, 1280, 768 }, ArtworkCase { Skins::wooden, 1280, 768 },
+                                             ArtworkCase { Skins::cosmic, 960, 570 }, ArtworkCase { Skins::wooden, 1600, 960 }),
+                          [] (const auto& p) {
+                              return caseName ({ p.param.skin, false, p.param.width, p.param.height });
+                          });
+
+//==============================================================================
+TEST_F (Painting, AnInvalidBackgroundSwitchesThatSkinAloneToProceduralMode)
+{
+    for (const auto invalid : { Skins::cosmic, Skins::wooden })
+    {
+        SCOPED_TRACE (invalid);
+        editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
+        const auto valid = Skins::isCosmic (invalid) ? Skins::wooden : Skins::cosmic;
+        background (invalid) = juce::Image();
+
+        editor->selectSkin (invalid, false);
+        const auto logoArea = Access::logoArea (*editor);
+        {
+            const auto context = record();
+            ASSERT_EQ (context.images.size(), 1u) << "only the logo is an image";
+            EXPECT_EQ (context.images[0], juce::Rectangle<float> ((float) juce::roundToInt (logoArea.getX()), (float) juce::roundToInt (logoArea.getY()),
+                                                                  (float) juce::roundToInt (logoArea.getWidth()), (float) juce::roundToInt (logoArea.getHeight())))
+                << "stretched into the logo area rounded to whole pixels";
+            EXPECT_GT (context.fills.size(), 100u) << "background, header, panels, mallet and bars are drawn";
+        }
+        EXPECT_FALSE (difference (paint(), paint()).any());
+
+        editor->selectSkin (valid, false);
+        const auto context = record();
+        ASSERT_EQ (context.images.size(), 1u);
+        EXPECT_EQ (context.images[0], editor->getLocalBounds().toFloat()) << "the other skin keeps its artwork";
+        EXPECT_TRUE (difference (recorded, Access::plainStretch (background (valid), editor->getWidth(), editor->getHeight()),
+                                 juce::RectangleList<int> (badgePlate())).outside.isEmpty());
+    }
+}
+
+class TitleFallback : public Painting, public ::testing::WithParamInterface<Skin> {};
+
+TEST_P (TitleFallback, AnInvalidLogoShowsTheTitleInTheLogoArea)
+{
+    const auto s = GetParam();
+    show ({ s, true, 1280, 768 });
+    const auto withLogo = paint();
+
+    logo (s) = juce::Image();
+    const auto context = record();
+    EXPECT_TRUE (context.images.empty());
+
+    const auto area = Access::logoArea (*editor);
+    const auto diff = difference (recorded, withLogo, juce::RectangleList<int> (area.getSmallestIntegerContainer()));
+    EXPECT_TRUE (diff.outside.isEmpty()) << "only the logo area changes";
+
+    // The title's solid glyph interiors are exactly the title colour.
+    juce::Rectangle<int> found;
+    const auto solid = veldtone::testing::countColour (recorded, area.getSmallestIntegerContainer(),
+                                                       Skins::isCosmic (s) ? Palette::starlight : Palette::cream, &found);
+    EXPECT_GT (solid, 300);
+
+    const auto font = veldtone::makeFont (32.0f, juce::Font::bold);
+    EXPECT_NEAR ((float) found.getWidth(), font.getStringWidthFloat ("VELDTONE"), 6.0f) << "bold 32 px across";
+    EXPECT_LE (found.getHeight(), 32);
+    EXPECT_GE (found.getHeight(), 18);
+    EXPECT_NEAR (found.toFloat().getCentreX(), area.getCentreX(), 3.0f) << "centred";
+    EXPECT_NEAR (found.toFloat().getCentreY(), area.getCentreY(), 4.0f) << "centred";
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, TitleFallback, ::testing::Values (Skins::cosmic, Skins::wooden),
+                          [] (const auto& p) { return std::string (Skins::isCosmic (p.param) ? "cosmic" : "wooden"); });
+
+} // namespace

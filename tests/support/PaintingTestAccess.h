@@ -1,0 +1,45 @@
+#pragma once
+
+// Lets the painting tests and benchmarks reach the editor's images and
+// rectangles, and paint the editor on its own (without its children) into an
+// image of its size.
+
+#include "EditorTestAccess.h" // also makes the run headless
+
+struct VeldtonePaintingTestAccess
+{
+    using Editor = VeldtoneAudioProcessorEditor;
+
+    static juce::Image& cosmicBackground (Editor& e) { return e.cosmicBackground; }
+    static juce::Image& woodenBackground (Editor& e) { return e.woodenBackground; }
+    static juce::Image& cosmicLogo (Editor& e)       { return e.cosmicLogo; }
+    static juce::Image& woodenLogo (Editor& e)       { return e.woodenLogo; }
+
+    static juce::Rectangle<float> logoArea (const Editor& e)    { return e.logoArea; }
+    static juce::Rectangle<float> versionArea (const Editor& e) { return e.versionArea; }
+    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
+
+    /** The editor's own paint call (children excluded) into g. */
+    static void paint (Editor& e, juce::Graphics& g) { e.paint (g); }
+
+    /** The editor's own paint into a fresh image of its size. */
+    static juce::Image paintToImage (Editor& e)
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (image);
+        e.paint (g);
+        return image;
+    }
+
+    /** The current skin's background stretched to the window as the plain,
+        uncached high-quality stretch over black. */
+    static juce::Image plainStretch (const juce::Image& artwork, int width, int height)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (artwork, juce::Rectangle<float> ((float) width, (float) height), juce::RectanglePlacement::stretchToFit);
+        return image;
+    }
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+// Pixel comparisons for painting tests: where two pictures differ, and what
+// colour the pixels of a region have.
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace veldtone::testing
+{
+
+/** The pixels where a and b differ (both images of the same size). */
+struct PixelDifference
+{
+    int count = 0;
+    juce::Rectangle<int> bounds; // smallest rectangle holding every differing pixel
+    juce::RectangleList<int> outside; // differing pixels not inside the allowed region
+
+    bool any() const noexcept { return count > 0; }
+};
+
+inline PixelDifference difference (const juce::Image& a, const juce::Image& b,
+                                   const juce::RectangleList<int>& allowed = {})
+{
+    PixelDifference result;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            if (pa.getPixelColour (x, y) == pb.getPixelColour (x, y))
+                continue;
+
+            ++result.count;
+            const juce::Rectangle<int> pixel (x, y, 1, 1);
+            result.bounds = result.count == 1 ? pixel : result.bounds.getUnion (pixel);
+            if (! allowed.containsRectangle (pixel) && result.outside.getNumRectangles() < 32)
+                result.outside.addWithoutMerging (pixel);
+        }
+    }
+
+    return result;
+}
+
+/** How many pixels of area in image have exactly this colour. */
+inline int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                        juce::Rectangle<int>* foundBounds = nullptr)
+{
+    int count = 0;
+    juce::Rectangle<int> bounds;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    area = area.getIntersection (image.getBounds());
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (pixels.getPixelColour (x, y) == colour)
+            {
+                const juce::Rectangle<int> pixel (x, y, 1, 1);
+                bounds = count++ == 0 ? pixel : bounds.getUnion (pixel);
+            }
+
+    if (foundBounds != nullptr)
+        *foundBounds = bounds;
+    return count;
+}
+
+} // namespace veldtone::testing

@@ -1,0 +1,74 @@
+#pragma once
+
+// A software renderer that also writes down what it is asked to draw: every
+// path and rectangle with the fill that was current, and where every image
+// landed. Painting code runs on it unchanged, so tests can count and inspect
+// the drawing calls.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace veldtone::testing
+{
+
+struct RecordedFill
+{
+    juce::Rectangle<float> bounds; // in the context's coordinates
+    juce::Colour colour;           // the solid colour, when the fill was one
+    bool solid = true;             // false for gradients and images
+
+    bool operator== (const RecordedFill& other) const noexcept
+    {
+        return bounds == other.bounds && colour == other.colour && solid == other.solid;
+    }
+};
+
+class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit RecordingContext (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
+
+    std::vector<RecordedFill> fills;
+    std::vector<juce::Rectangle<float>> images; // where each drawn image landed
+
+    void setFill (const juce::FillType& fill) override
+    {
+        current = fill;
+        juce::LowLevelGraphicsSoftwareRenderer::setFill (fill);
+    }
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        record (path.getBoundsTransformed (transform));
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        record (r);
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        record (r.toFloat());
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
+    }
+
+    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override
+    {
+        images.push_back (image.getBounds().toFloat().transformedBy (transform));
+        juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
+    }
+
+private:
+    void record (juce::Rectangle<float> bounds)
+    {
+        fills.push_back ({ bounds, current.colour, current.isColour() });
+    }
+
+    juce::FillType current;
+};
+
+} // namespace veldtone::testing
