@@ -12,11 +12,16 @@ namespace ids = veldtone::ParameterIDs;
 float clamp01 (float x) { return x < 0.0f ? 0.0f : juce::jmin (x, 1.0f); }
 
 /** A parameter's plain value, 0 for an ID that is not in the tree. Takes the
-    ID as it is spelled in the table: no string is built on the audio thread. */
+    ID as it is spelled in the table: no string is built on the audio thread.
+    A value that is not a number also reads as 0: once inside a filter or a
+    delay line it would never leave again. */
 float readParameter (const juce::AudioProcessorValueTreeState& state, const char* parameterID)
 {
     if (auto* value = state.getRawParameterValue (parameterID))
-        return value->load();
+    {
+        const auto v = value->load();
+        return std::isfinite (v) ? v : 0.0f;
+    }
 
     return 0.0f;
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace signal_analysis;
 namespace ids = veldtone::ParameterIDs;
@@ -304,6 +305,25 @@ TEST (EffectsChain, ALongDenseRenderStaysFiniteNormalAndBelowTheCeiling)
     EXPECT_EQ (bad, 0);
     EXPECT_LE (top, 0.94f);
     EXPECT_GT (top, 0.85f); // it really was driven into the saturation
+}
+
+TEST (EffectsChain, AParameterThatIsNotANumberCannotPoisonTheSound)
+{
+    for (const auto& spec : veldtone::parameterSpecs)
+    {
+        Rig rig;
+        rig.set (ids::delayTime, 300.0f);
+        rig.set (ids::reverbMix, 0.5f);
+        rig.processor.parameterState.getRawParameterValue (spec.id)->store (std::numeric_limits<float>::quiet_NaN());
+        const auto out = rig.run (8192, strikeAtStart ({ 60, 64 }));
+
+        int bad = 0;
+        for (const auto& channel : out)
+            for (auto x : channel)
+                bad += std::isfinite (x) ? 0 : 1;
+
+        EXPECT_EQ (bad, 0) << spec.id;
+    }
 }
 
 //==============================================================================
