@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <fcntl.h>
 #include <poll.h>
@@ -321,6 +322,44 @@ TEST_F (RenderCli, AFailedRenderLeavesAnEarlierFileAsItWas)
     EXPECT_EQ (run ({ song, "-o", path ("out.wav"), "--tail", "0.1" }).exitCode, 0);
     EXPECT_TRUE (readWav (file ("out.wav")).ok);
     EXPECT_EQ (filesInDir(), juce::StringArray ({ "bad.state", "out.wav", "song.mid" }));
+}
+
+TEST_F (RenderCli, AnInterruptedRenderLeavesNoFile)
+{
+    const auto song = simpleSong();
+    const auto before = filesInDir();
+
+    // An hour of tail takes long enough to be interrupted while it writes.
+    const auto program = renderProgram().getFullPathName().toStdString();
+    const auto input = song.toStdString(), output = path ("out.wav").toStdString();
+    std::vector<std::string> storage { program, input, "-o", output, "--tail", "3600" };
+    std::vector<char*> argv;
+    for (auto& a : storage)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+
+    for (const auto signalNumber : { SIGINT, SIGTERM })
+    {
+        SCOPED_TRACE (signalNumber);
+        pid_t pid = -1;
+        ASSERT_EQ (::posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+
+        // Wait for the hidden temporary file beside the target.
+        bool writing = false;
+        for (int i = 0; i < 2000 && ! writing; ++i)
+        {
+            writing = filesInDir().size() > before.size();
+            if (! writing)
+                ::usleep (5000);
+        }
+        EXPECT_TRUE (writing);
+
+        ::kill (pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 128 + signalNumber) << status;
+        EXPECT_EQ (filesInDir(), before);
+    }
 }
 
 //==============================================================================

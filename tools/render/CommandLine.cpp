@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -69,6 +70,26 @@ extern "C" void removePendingOutputAndExit (int signalNumber)
 
     ::_exit (128 + signalNumber);
 }
+
+/** Holds back the interrupt signals while the temporary file is created and
+    its clean-up installed, so that no interrupt can fall in between. */
+struct InterruptsHeldBack
+{
+    InterruptsHeldBack()
+    {
+        sigset_t signals;
+        sigemptyset (&signals);
+
+        for (auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
+            sigaddset (&signals, signalNumber);
+
+        pthread_sigmask (SIG_BLOCK, &signals, &previous);
+    }
+
+    ~InterruptsHeldBack() { pthread_sigmask (SIG_SETMASK, &previous, nullptr); }
+
+    sigset_t previous;
+};
 
 struct InterruptCleanup
 {
@@ -185,12 +206,17 @@ int render (const RenderRequest& request)
         processor->applyFactoryPreset (program);
 
     std::unique_ptr<AtomicWavFile> output;
+    std::unique_ptr<InterruptCleanup> cleanup;
 
-    if (auto result = AtomicWavFile::create (request.outputFile, request.settings.sampleRate, 2, request.format, output);
-        result.failed())
-        return fail (exitBadInput, result.getErrorMessage());
+    {
+        const InterruptsHeldBack heldBack;
 
-    const InterruptCleanup cleanup (output->getTemporaryFile());
+        if (auto result = AtomicWavFile::create (request.outputFile, request.settings.sampleRate, 2, request.format, output);
+            result.failed())
+            return fail (exitBadInput, result.getErrorMessage());
+
+        cleanup = std::make_unique<InterruptCleanup> (output->getTemporaryFile());
+    }
 
     // A bar only where someone is watching, and only for renders that take
     // some time to play.
