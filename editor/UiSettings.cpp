@@ -1,6 +1,7 @@
 #include "editor/UiSettings.h"
 
-#include <cstring>
+#include "processor/XmlTextChecks.h"
+
 #include <limits>
 
 namespace veldtone
@@ -17,13 +18,11 @@ juce::File settingsFolderBelowAppData (const char* vendorFolder)
         .getChildFile ("ui-settings.xml");
 }
 
-/** The framework's XML reader walks past the end of text that is not valid
-    UTF-8 (a damaged or foreign file), so such text counts as unparsable. */
+/** Text the framework's XML reader cannot be trusted with (a damaged or
+    foreign file) counts as unparsable. */
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
-    const auto* bytes = text.toRawUTF8();
-
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+    if (! isReadableXmlText (text))
         return {};
 
     return juce::XmlDocument::parse (text);

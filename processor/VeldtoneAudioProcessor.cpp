@@ -1,9 +1,9 @@
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
+#include "processor/XmlTextChecks.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -37,8 +37,8 @@ int readLeadingInteger (const juce::var& value)
     return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), signedValue);
 }
 
-/** True unless the block's XML text, as the framework would read it, is not
-    valid UTF-8: the framework's XML reader runs past the end of such text. */
+/** False when the block's XML text, as the framework would read it, is text
+    its XML reader cannot be trusted with (see isReadableXmlText). */
 bool holdsValidText (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
@@ -49,9 +49,28 @@ bool holdsValidText (const void* data, int sizeInBytes)
     if (length <= 0)
         return true;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
-    const auto* bytes = text.toRawUTF8();
-    return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes));
+    return veldtone::isReadableXmlText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
+                                                               juce::jmin (sizeInBytes - 8, length)));
+}
+
+/** The framework's XML reader keeps an attribute written twice, and the tree
+    then holds the name twice: a parameter would take the first value while
+    later saves wrote the other. Only the first of each name is kept. */
+void keepFirstOfEachProperty (juce::ValueTree tree)
+{
+    juce::NamedValueSet first;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! first.contains (name))
+            first.set (name, tree.getProperty (name));
+
+    if (first.size() == tree.getNumProperties())
+        return;
+
+    tree.removeAllProperties (nullptr);
+
+    for (const auto& property : first)
+        tree.setProperty (property.name, property.value, nullptr);
 }
 } // namespace
 
@@ -178,6 +197,10 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     if (! tree.isValid())
         return;
+
+    keepFirstOfEachProperty (tree);
+    for (auto child : tree)
+        keepFirstOfEachProperty (child);
 
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
 

@@ -60,6 +60,12 @@ std::vector<BadSettings> unusableSettings()
     cases.push_back ({ "not valid UTF-8",
                        "<?\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9\xb9xmld vers\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
                        "'\xff\xff\xff\xff\xff\xff\xff<<<<<<<<<<<<<<<<<<<<\xffnoi\"=1.0\"?>\r\"/>\r\n" });
+    // Found by fuzzing: a processing instruction followed by text inside an
+    // element made the framework's XML reader loop forever.
+    cases.push_back ({ "processing instruction inside the root",
+                       "<VeldtoneUI defaultSkin=\"wooden\"><?x?>text</VeldtoneUI>" });
+    cases.push_back ({ "fuzzer input that hung the reader",
+                       "<6xml version=\"\">\n10.\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9<?xml version\xcc\"5.0\"0?>\rion\xe9\xe9\xe9\xe9\xe9$\xe9\xe9\xe9\xe9\xe9\xe9\xe9\r?Se<tx\x9b\x96\xc1\x91\xd0\x9b\xf2\xee" "coding=\"Uxmc" });
     cases.push_back ({ "another root", "<Settings defaultSkin=\"wooden\" windowWidth=\"1440\"/>" });
     cases.push_back ({ "huge and unterminated", "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"" + std::string (8 << 20, '9') });
     return cases;

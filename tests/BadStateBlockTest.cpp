@@ -141,6 +141,10 @@ std::vector<BadBlock> unreadableBlocks()
     // reader run past the end of its buffer.
     cases.push_back ({ "not valid UTF-8",
                        wrappedText ("<?\xb9\xb9\xb9\xb9xml version=\"1.0\"\xff\xff\xff' <VeldtoneState factoryPreset=\"3\"\xff?>") });
+    // Found by fuzzing: a processing instruction followed by text inside an
+    // element made the framework's XML reader loop forever.
+    cases.push_back ({ "processing instruction inside the root",
+                       wrappedText ("<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>") });
     cases.push_back ({ "unterminated comment", wrappedText ("<!-- <VeldtoneState factoryPreset=\"3\"/>") });
     cases.push_back ({ "unterminated declaration", wrappedText ("<?xml version=\"1.0\" <VeldtoneState/>") });
     return cases;
@@ -235,6 +239,25 @@ TEST (BadStateValues, EveryTruncationOfARealBlockLeavesTheInstrumentWorking)
     playing.processor.setStateInformation (broken.getData(), (int) broken.getSize());
     playing.expectEveryParameterInRange();
     EXPECT_TRUE (playing.rendersFiniteAudio());
+}
+
+TEST (BadStateValues, AnAttributeWrittenTwiceCountsOnceInTheParameterAndInLaterSaves)
+{
+    // Found by fuzzing: the parameter took the first value while the next
+    // save wrote the second, so saving did not capture what was playing.
+    PlayingProcessor playing;
+    const auto block = wrappedText ("<VeldtoneState factoryPreset=\"2\" factoryPreset=\"4\">"
+                                    "<PARAM id=\"dynamics\" value=\"0.25\" value=\"0.75\"/></VeldtoneState>");
+    playing.processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (valueOf (playing.processor, "dynamics"), 0.25f);
+    EXPECT_EQ (playing.processor.currentPresetIndex.load(), 2);
+
+    juce::MemoryBlock saved;
+    playing.processor.getStateInformation (saved);
+    VeldtoneAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (allValues (restored), allValues (playing.processor));
+    EXPECT_EQ (restored.currentPresetIndex.load(), 2);
 }
 
 TEST (BadStateValues, AHugeDocumentIsTakenWithoutHarm)
