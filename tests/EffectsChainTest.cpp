@@ -113,6 +113,45 @@ TEST (EffectsChain, ABarPressedOnTheKeyboardStateSoundsInTheNextBlock)
 }
 
 //==============================================================================
+// Brightness closes the top from 17.5 kHz down to 700 Hz; timbre sets the
+// level of everything above 1700 Hz, from 0.45 to 1.95 times, and leaves the
+// low notes alone.
+TEST (EffectsChain, BrightnessAndTimbreShapeTheHighsAndLeaveTheLows)
+{
+    const auto gainAt = [] (double hz, float brightness, float timbre) {
+        Rig rig;
+        rig.set (ids::brightness, brightness);
+        rig.set (ids::timbre, timbre);
+
+        juce::AudioBuffer<float> buffer (2, 8192);
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < 8192; ++n)
+                buffer.setSample (c, n, (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * n / 44100.0));
+
+        std::vector<float> input (buffer.getReadPointer (0), buffer.getReadPointer (0) + 8192);
+        rig.processor.applyTone (buffer);
+        std::vector<float> output (buffer.getReadPointer (1), buffer.getReadPointer (1) + 8192);
+        return rms (output, 4096, 4096) / rms (input, 4096, 4096);
+    };
+
+    // Reference gains from the analytic response of the two one-pole filters.
+    struct Case
+    {
+        double hz;
+        float brightness, timbre;
+        double gain;
+    };
+
+    const Case cases[] { { 100.0, 1.0f, 0.0f, 0.9987 },  { 100.0, 1.0f, 0.5f, 1.0007 }, { 100.0, 1.0f, 1.0f, 1.0041 },
+                         { 300.0, 0.0f, 0.5f, 0.9246 },  { 5000.0, 0.0f, 0.5f, 0.1643 }, { 5000.0, 1.0f, 0.5f, 1.1336 },
+                         { 10000.0, 1.0f, 0.0f, 0.4901 }, { 10000.0, 1.0f, 1.0f, 1.6871 } };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (gainAt (c.hz, c.brightness, c.timbre), c.gain, c.gain * 0.01)
+            << c.hz << " Hz, brightness " << c.brightness << ", timbre " << c.timbre;
+}
+
+//==============================================================================
 TEST (EffectsChain, AClickComesBackAlternatingSidesEvery750Milliseconds)
 {
     Rig rig;
