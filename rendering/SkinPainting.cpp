@@ -29,6 +29,7 @@ void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int wi
 {
     const auto stretch = [&] (juce::Graphics& target) {
         target.fillAll (Palette::black);
+        target.setOpacity (1.0f);
         target.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         target.drawImage (artwork, juce::Rectangle<float> ((float) width, (float) height), juce::RectanglePlacement::stretchToFit);
     };
@@ -50,6 +51,7 @@ void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int wi
         cacheSource = artwork;
     }
 
+    g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImageAt (cache, 0, 0);
 }
@@ -142,6 +144,9 @@ void VeldtoneAudioProcessorEditor::drawHeader (juce::Graphics& g) const
     const auto& logo = cosmic ? cosmicLogo : woodenLogo;
     if (logo.isValid())
     {
+        // Images are drawn with the current colour's opacity, and the stars
+        // above leave a faint one behind: the logo is drawn opaque.
+        g.setOpacity (1.0f);
         g.drawImageWithin (logo, juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()),
                            juce::roundToInt (logoArea.getWidth()), juce::roundToInt (logoArea.getHeight()),
                            juce::RectanglePlacement::stretchToFit);

@@ -190,12 +190,18 @@ TEST_P (TitleFallback, AnInvalidLogoShowsTheTitleInTheLogoArea)
     const auto s = GetParam();
     show ({ s, true, 1280, 768 });
     const auto withLogo = paint();
+    const auto area = Access::logoArea (*editor);
+
+    float brightest = 0.0f;
+    for (int y = (int) area.getY(); y < (int) area.getBottom(); ++y)
+        for (int x = (int) area.getX(); x < (int) area.getRight(); ++x)
+            brightest = juce::jmax (brightest, withLogo.getPixelAt (x, y).getPerceivedBrightness());
+    EXPECT_GT (brightest, 0.85f) << "a valid logo is drawn opaque, whatever colour the header left behind";
 
     logo (s) = juce::Image();
     const auto context = record();
     EXPECT_TRUE (context.images.empty());
 
-    const auto area = Access::logoArea (*editor);
     const auto diff = difference (recorded, withLogo, juce::RectangleList<int> (area.getSmallestIntegerContainer()));
     EXPECT_TRUE (diff.outside.isEmpty()) << "only the logo area changes";
 
