@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev libgl-dev
     libgtest-dev googletest libbenchmark-dev
-    xvfb x11-apps imagemagick sox lilv-utils lv2-dev
+    xvfb x11-apps xdotool imagemagick sox lilv-utils lv2-dev
     clang libclang-rt-14-dev
 )
 
