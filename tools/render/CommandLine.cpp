@@ -129,10 +129,14 @@ public:
         lastDraw = now;
     }
 
-    void finish (juce::int64 done)
+    /** The full bar after a complete render; after a failed one only the
+        line ends, so the error message starts on its own line. */
+    void finish (juce::int64 done, bool complete)
     {
-        if (drawn)
+        if (drawn && complete)
             draw (done, done, true);
+        else if (drawn)
+            std::fputs ("\n", stderr);
     }
 
 private:
@@ -240,7 +244,7 @@ int render (const RenderRequest& request)
         });
 
     if (bar != nullptr)
-        bar->finish (juce::jmax<juce::int64> (written, 0));
+        bar->finish (written, written >= 0);
 
     if (written < 0)
         return fail (exitBadInput, "cannot write " + request.outputFile.getFullPathName().quoted()
