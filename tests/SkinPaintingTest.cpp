@@ -211,8 +211,9 @@ TEST_P (TitleFallback, AnInvalidLogoShowsTheTitleInTheLogoArea)
                                                        Skins::isCosmic (s) ? Palette::starlight : Palette::cream, &found);
     EXPECT_GT (solid, 300);
 
-    const auto font = veldtone::makeFont (32.0f, juce::Font::bold);
-    EXPECT_NEAR ((float) found.getWidth(), font.getStringWidthFloat ("VELDTONE"), 6.0f) << "bold 32 px across";
+    juce::GlyphArrangement title;
+    title.addLineOfText (veldtone::makeFont (32.0f, juce::Font::bold), "VELDTONE", 0.0f, 0.0f);
+    EXPECT_NEAR ((float) found.getWidth(), title.getBoundingBox (0, -1, true).getWidth(), 6.0f) << "bold 32 px across";
     EXPECT_LE (found.getHeight(), 32);
     EXPECT_GE (found.getHeight(), 18);
     EXPECT_NEAR (found.toFloat().getCentreX(), area.getCentreX(), 3.0f) << "centred";

@@ -605,7 +605,7 @@ juce::Image drawCosmicBackground()
         const auto readout = toRect (canvas.valueLabels[k]);
         paintKnobWell (img, knob);
         paintSlot (img, readout, 2.0f, 5.0f);
-        paintCaption (img, knobCaptions[k], { knob.getCentreX() - 67, readout.getBottom() + 9, 134, 20 }, juce::Justification::centred, 12.0f, 0.08f);
+        paintCaption (img, knobCaptions[k], { knob.getCentreX() - 67, readout.getBottom() + 9, 134, 20 }, juce::Justification::centred, 13.0f, 0.06f);
     }
 
     const auto frame = toRect (canvas.barArea);

@@ -481,7 +481,7 @@ juce::Image drawWoodenBackground()
         const auto readout = toRect (canvas.valueLabels[k]);
         paintKnobSocket (img, knob);
         paintSlot (img, readout, 2.0f, 4.0f);
-        paintCaption (img, knobCaptions[k], { knob.getCentreX() - 67, readout.getBottom() + 10, 134, 20 }, juce::Justification::centred, 12.0f, 0.08f);
+        paintCaption (img, knobCaptions[k], { knob.getCentreX() - 67, readout.getBottom() + 10, 134, 20 }, juce::Justification::centred, 13.0f, 0.06f);
     }
 
     const auto frame = toRect (canvas.barArea);
