@@ -1,6 +1,8 @@
 // The look-and-feel: its colour table per skin, the program box's font and
 // drawing, and the knobs and sliders measured in painted pixels.
 
+#include "support/HeadlessDisplay.h"
+
 #include "rendering/Palette.h"
 #include "rendering/VeldtoneLookAndFeel.h"
 

@@ -5,19 +5,7 @@
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
-#include <cstdlib>
-
-/** Editor tests paint into images and need no display. Without DISPLAY the
-    framework would try ":0", which on a shared machine may be somebody
-    else's short-lived X server; point it at one that never exists so that
-    every run is headless in the same way. */
-inline const bool veldtoneEditorTestsRunHeadless = []
-{
-    const char* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        setenv ("DISPLAY", ":65000", 1);
-    return true;
-}();
+#include "support/HeadlessDisplay.h"
 
 struct VeldtoneEditorTestAccess
 {
