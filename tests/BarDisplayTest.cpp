@@ -4,12 +4,15 @@
 
 #include "support/PaintingTestAccess.h"
 #include "support/PixelCompare.h"
+#include "support/RecordingContext.h"
 #include "support/EditorFixture.h"
 
 #include "rendering/CrystalColours.h"
 #include "rendering/Palette.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -122,6 +125,55 @@ TEST (BarHighlights, SitOnTheirBarOverTheArtwork)
 }
 
 //==============================================================================
+struct CrystalCase
+{
+    float height;
+    bool lit;
+    int stars;
+};
+
+class CrystalBar : public veldtone::testing::EditorFixture, public ::testing::WithParamInterface<CrystalCase> {};
+
+TEST_P (CrystalBar, CarriesOneStarPer18PixelsOfHeightAndAtLeast12)
+{
+    const auto c = GetParam();
+    const juce::Rectangle<float> bar (20.0f, 10.0f, 90.0f, c.height);
+    juce::Image image (juce::Image::ARGB, 140, 440, true);
+    veldtone::testing::RecordingContext context (image);
+    {
+        juce::Graphics g (context);
+        Access::drawCrystalBar (*editor, g, bar, 4, c.lit);
+    }
+
+    // Star dots are the only round fills of at most 2 pixels.
+    int stars = 0, brightest = 0;
+    for (const auto& f : context.fills)
+        if (f.solid && f.bounds.getWidth() <= 2.0f && std::abs (f.bounds.getWidth() - f.bounds.getHeight()) < 1.0e-3f)
+        {
+            ++stars;
+            brightest = juce::jmax (brightest, (int) f.colour.getAlpha());
+            EXPECT_TRUE (bar.reduced (4.0f).contains (f.bounds.getCentre()));
+        }
+
+    EXPECT_EQ (stars, c.stars);
+
+    // The label plate: the bottom 32 pixels of the bar, inset by 4 and 3.
+    const auto plate = std::find_if (context.fills.begin(), context.fills.end(),
+                                     [] (const auto& f) { return f.solid && f.colour == juce::Colour (0x7A000000u); });
+    ASSERT_NE (plate, context.fills.end());
+    EXPECT_NEAR (plate->bounds.getHeight(), 26.0f, 0.01f);
+    EXPECT_NEAR (plate->bounds.getBottom(), bar.getBottom() - 3.0f, 0.01f);
+    EXPECT_NEAR (plate->bounds.getX(), bar.getX() + 4.0f, 0.01f);
+    EXPECT_LE (brightest, c.lit ? 255 : 212) << "lit stars may reach full alpha, unlit ones 0.83";
+}
+
+INSTANTIATE_TEST_SUITE_P (Heights, CrystalBar,
+                          ::testing::Values (CrystalCase { 200.0f, false, 12 }, CrystalCase { 150.0f, true, 12 },
+                                             CrystalCase { 400.0f, false, 22 }, CrystalCase { 400.0f, true, 22 }),
+                          [] (const auto& p) {
+                              return "height" + std::to_string ((int) p.param.height) + (p.param.lit ? "Lit" : "Unlit");
+                          });
+
 TEST (CrystalColours, LitShadesAreTheBrightenedTableColours)
 {
     // Bright and deep colour of each bar when lit (brightened by 0.35 and 0.28).

@@ -19,6 +19,9 @@ struct VeldtonePaintingTestAccess
     static juce::Rectangle<float> versionArea (const Editor& e) { return e.versionArea; }
     static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
 
+    static void drawCrystalBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit) { e.drawCrystalBar (g, r, i, lit); }
+    static void drawWoodBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit)    { e.drawWoodBar (g, r, i, lit); }
+
     /** The editor's own paint call (children excluded) into g. */
     static void paint (Editor& e, juce::Graphics& g) { e.paint (g); }
 
