@@ -211,13 +211,8 @@ TEST_F (EditorInteraction, LogoClickFlipsTheSkinWithoutTouchingTheSettingsFile)
     EXPECT_EQ (Access::skin (next), Skins::cosmic);
 }
 
-TEST_F (EditorInteraction, RightClickOnTheLogoPlaysNothingAndKeepsTheSkin)
-{
-    // The menu itself needs a desktop; its contents and choices are checked below.
-    EXPECT_EQ (Access::skin (*editor), Skins::cosmic);
-    EXPECT_TRUE (takeNoteEvents().empty());
-}
-
+// The menu needs a desktop to open; what it holds and what its choices do
+// are checked here directly.
 TEST_F (EditorInteraction, SkinMenuTicksTheSavedDefaultAndItsChoicesAreSaved)
 {
     const auto tickedItems = [this]
