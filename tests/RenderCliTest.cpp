@@ -249,6 +249,9 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     const auto truncatedText = juce::String ("<VeldtoneState factoryPreset=\"1\"><PARAM id=\"delayTime\" value=\"318\"/>");
     const auto truncated = stateBlockWithXml (truncatedText, truncatedText.length());
     writeBytes (file ("truncated.state"), truncated.getData(), truncated.getSize());
+    const auto loopingText = juce::String ("<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>");
+    const auto looping = stateBlockWithXml (loopingText, loopingText.length());
+    writeBytes (file ("looping.state"), looping.getData(), looping.getSize());
     auto notUtf8 = stateBlockWithXml ("<VeldtoneState factoryPreset=\"1\"/>", 34);
     static_cast<unsigned char*> (notUtf8.getData())[22] = 0xC3; // a lead byte followed by ASCII
     writeBytes (file ("utf8.state"), notUtf8.getData(), notUtf8.getSize());
@@ -269,6 +272,7 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         { { song, "-o", out, "--state", path ("magic.state") }, "state header 0x21324356" },
         { { song, "-o", out, "--state", path ("xml.state") }, "XML document does not parse" },
         { { song, "-o", out, "--state", path ("truncated.state") }, "XML document does not parse" },
+        { { song, "-o", out, "--state", path ("looping.state") }, "XML document does not parse" },
         { { song, "-o", out, "--state", path ("utf8.state") }, "not valid UTF-8" },
         { { song, "-o", out, "--state", path ("empty.state") }, "the saved state is empty" },
         { { song, "-o", path ("no-such-folder/out.wav") }, "does not exist" },

@@ -1,6 +1,7 @@
 #include "tools/render/RenderInputs.h"
 
 #include "processor/VeldtoneAudioProcessor.h"
+#include "processor/XmlTextChecks.h"
 
 namespace veldtone::render
 {
@@ -91,9 +92,11 @@ juce::Result validateStateBlock (const juce::MemoryBlock& block)
     if (! juce::CharPointer_UTF8::isValidString (bytes + 8, available))
         return juce::Result::fail ("the saved state's text is not valid UTF-8");
 
+    // Text the processor will not hand to the XML reader (which would loop
+    // on some of it) counts as unparsable here too.
     const auto text = juce::String::fromUTF8 (bytes + 8, available);
 
-    if (juce::parseXML (text) == nullptr)
+    if (! isReadableXmlText (text) || juce::parseXML (text) == nullptr)
         return juce::Result::fail ("the saved state's XML document does not parse");
 
     return juce::Result::ok();
