@@ -4,7 +4,9 @@
 // rectangles, and paint the editor on its own (without its children) into an
 // image of its size.
 
-#include "EditorTestAccess.h" // also makes the run headless
+#include "editor/VeldtoneAudioProcessorEditor.h"
+
+#include "HeadlessDisplay.h"
 
 struct VeldtonePaintingTestAccess
 {
