@@ -2,8 +2,11 @@
 // image mode (the artwork) and procedural mode (the artwork made invalid), in
 // milliseconds per frame. The editor repaints itself about 30 times a second.
 //
-// "PlainStretch" is the artwork stretched at high quality on every frame,
-// without the editor's scaled copy: what image mode would cost without it.
+// The editor keeps the stretched artwork (and, without artwork, the still part
+// of the procedural picture) between paints; "paintAfterResize" is the first
+// paint after a size change, which remakes them. "plainStretch" is the artwork
+// stretched at high quality on every frame: what image mode would cost
+// without the kept copy.
 
 #include "tests/support/PaintingTestAccess.h"
 
@@ -46,6 +49,22 @@ void paintFrames (benchmark::State& state, Skin skin, bool procedural)
     }
 }
 
+/** The first paint after a resize or a skin change, when the kept pictures are remade. */
+void paintAfterResize (benchmark::State& state, Skin skin, bool procedural)
+{
+    Fixture f (skin, procedural);
+    int width = 1280;
+
+    for (auto _ : state)
+    {
+        width = width == 1280 ? 1279 : 1280;
+        f.editor->setSize (width, 768);
+        juce::Graphics g (f.frame);
+        Access::paint (*f.editor, g);
+        benchmark::ClobberMemory();
+    }
+}
+
 void plainStretch (benchmark::State& state, Skin skin)
 {
     Fixture f (skin, false);
@@ -65,6 +84,9 @@ BENCHMARK_CAPTURE (paintFrames, CosmicArtwork, Skins::cosmic, false)->Unit (benc
 BENCHMARK_CAPTURE (paintFrames, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintFrames, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintFrames, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (plainStretch, Cosmic, Skins::cosmic)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (plainStretch, Wooden, Skins::wooden)->Unit (benchmark::kMillisecond);
 } // namespace

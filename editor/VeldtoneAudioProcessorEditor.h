@@ -76,6 +76,7 @@ private:
     void drawMalletEmblem (juce::Graphics&) const;
     void drawVersionBadge (juce::Graphics&) const;
     void drawBars (juce::Graphics&) const;
+    void drawBarRow (juce::Graphics&) const; // the thirteen bars alone, without frame and rails
     void drawCrystalBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
     void drawWoodBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
     void drawBarHighlights (juce::Graphics&) const;
@@ -118,6 +119,11 @@ private:
     // The current skin's artwork already stretched to the window, remade when
     // the size, the skin or the image changes, so a repaint is one plain copy.
     juce::Image scaledArtwork, scaledArtworkSource;
+
+    // Without artwork: the procedural picture's still part (everything but the
+    // bars), kept the same way and remade when the size, the skin or the logo changes.
+    juce::Image proceduralBackdrop, proceduralBackdropLogo;
+    Skin proceduralBackdropSkin = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessorEditor)
 };

@@ -4,6 +4,8 @@
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
+#include "rendering/BarDisplay.h"
+
 #include "engine/Bars.h"
 #include "rendering/CrystalColours.h"
 #include "rendering/Decoration.h"
@@ -14,13 +16,6 @@
 
 namespace
 {
-/** Bar i is lit from its note-on to its note-off on any MIDI channel. */
-bool isBarLit (const juce::MidiKeyboardState& keyboard, int index)
-{
-    const auto note = veldtone::barNotes[(size_t) index];
-    return note >= 0 && note < 128 && keyboard.isNoteOnForChannels (0xffff, note);
-}
-
 juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colour to, juce::Point<float> q)
 {
     return juce::ColourGradient (from, p, to, q, false);
@@ -36,7 +31,15 @@ void drawBarLabel (juce::Graphics& g, juce::Rectangle<float> bar, float labelHei
 } // namespace
 
 //==============================================================================
-void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
+bool veldtone::isBarLit (const juce::MidiKeyboardState& keyboard, int index)
+{
+    if (index < 0 || index >= numBars)
+        return false;
+    const auto note = barNotes[(size_t) index];
+    return note >= 0 && note < 128 && keyboard.isNoteOnForChannels (0xffff, note);
+}
+
+void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> barArea, Skin skin, int windowWidth)
 {
     const auto a = barArea;
     const auto cosmic = Skins::isCosmic (skin);
@@ -50,7 +53,7 @@ void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
         g.drawRoundedRectangle (a.expanded (1.5f), 13.0f, 2.5f);
         g.setColour (Palette::cyan.withAlpha (0.72f));
         g.drawRoundedRectangle (a.reduced (0.8f), 12.0f, 1.2f);
-        veldtone::drawStarField (g, a.reduced (8.0f), veldtone::fourCharSeed ("KEYS"), juce::jmax (36, getWidth() / 18), 0.52f);
+        veldtone::drawStarField (g, a.reduced (8.0f), veldtone::fourCharSeed ("KEYS"), juce::jmax (36, windowWidth / 18), 0.52f);
     }
     else
     {
@@ -85,10 +88,20 @@ void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
         g.drawLine (x1, y1 - 1.0f, x2, y1 - 1.0f, 1.2f);
         g.drawLine (x1, y2 - 1.0f, x2, y2 - 1.0f, 1.2f);
     }
+}
 
+void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
+{
+    veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
+    drawBarRow (g);
+}
+
+void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g) const
+{
+    const auto cosmic = Skins::isCosmic (skin);
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        const auto lit = isBarLit (audioProcessor.keyboardState, i);
+        const auto lit = veldtone::isBarLit (audioProcessor.keyboardState, i);
         if (cosmic)
             drawCrystalBar (g, barBounds[(size_t) i], i, lit);
         else
@@ -205,7 +218,7 @@ void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g) const
 
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        if (! isBarLit (audioProcessor.keyboardState, i))
+        if (! veldtone::isBarLit (audioProcessor.keyboardState, i))
             continue;
 
         const auto r = barBounds[(size_t) i];

@@ -4,6 +4,7 @@
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
+#include "rendering/BarDisplay.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
@@ -19,11 +20,19 @@ juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colo
     return juce::ColourGradient (from, p, to, q, false);
 }
 
+/** Whether a picture kept at the window's size can be copied 1:1 onto g: not
+    onto a scaled or transformed context (a high-density display, a scaled
+    snapshot), which then gets the picture drawn directly. */
+bool copiesPixelForPixel (juce::Graphics& g, int width, int height)
+{
+    auto& context = g.getInternalContext();
+    return ! context.isVectorDevice() && context.getPhysicalPixelScaleFactor() == 1.0f && width > 0 && height > 0;
+}
+
 /** Draws the artwork stretched to the window. The stretch is made once per
     size, skin and image into cache and copied from there on every repaint;
     the copy is pixel for pixel the high-quality stretch, because the cache is
-    drawn the same way onto the same black. A scaled or transformed context
-    (a high-density display, a scaled snapshot) gets the stretch directly. */
+    drawn the same way onto the same black. */
 void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int width, int height,
                            juce::Image& cache, juce::Image& cacheSource)
 {
@@ -34,8 +43,7 @@ void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int wi
         target.drawImage (artwork, juce::Rectangle<float> ((float) width, (float) height), juce::RectanglePlacement::stretchToFit);
     };
 
-    auto& context = g.getInternalContext();
-    if (context.isVectorDevice() || context.getPhysicalPixelScaleFactor() != 1.0f || width <= 0 || height <= 0)
+    if (! copiesPixelForPixel (g, width, height))
     {
         cache = {};
         cacheSource = {};
@@ -52,7 +60,6 @@ void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int wi
     }
 
     g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImageAt (cache, 0, 0);
 }
 } // namespace
@@ -64,6 +71,8 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
 
     if (background.isValid())
     {
+        proceduralBackdrop = {};
+        proceduralBackdropLogo = {};
         drawStretchedArtwork (g, background, getWidth(), getHeight(), scaledArtwork, scaledArtworkSource);
         drawVersionBadge (g);
         drawBarHighlights (g);
@@ -73,13 +82,44 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
     scaledArtwork = {};
     scaledArtworkSource = {};
 
-    drawBackground (g);
-    drawHeader (g);
-    drawSectionPanel (g, performanceArea, "PERFORMANCE");
-    drawSectionPanel (g, toneArea, "TONE & RESONANCE");
-    drawSectionPanel (g, ambienceArea, "AMBIENCE & EFFECTS");
-    drawMalletEmblem (g);
-    drawBars (g);
+    const auto drawStillPart = [this] (juce::Graphics& target) {
+        drawBackground (target);
+        drawHeader (target);
+        drawSectionPanel (target, performanceArea, "PERFORMANCE");
+        drawSectionPanel (target, toneArea, "TONE & RESONANCE");
+        drawSectionPanel (target, ambienceArea, "AMBIENCE & EFFECTS");
+        drawMalletEmblem (target);
+    };
+
+    if (! copiesPixelForPixel (g, getWidth(), getHeight()))
+    {
+        proceduralBackdrop = {};
+        proceduralBackdropLogo = {};
+        drawStillPart (g);
+        drawBars (g);
+        return;
+    }
+
+    // Everything up to the bars depends only on the size, the skin and the
+    // logo: it is drawn once into an opaque copy, and the bars, which follow
+    // the held notes, are drawn over that copy on every repaint. The picture
+    // is the same as drawing it all in order.
+    const auto& logo = Skins::isCosmic (skin) ? cosmicLogo : woodenLogo;
+    if (proceduralBackdrop.getWidth() != getWidth() || proceduralBackdrop.getHeight() != getHeight()
+        || proceduralBackdropSkin != skin || ! (proceduralBackdropLogo == logo))
+    {
+        proceduralBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        juce::Graphics backdrop (proceduralBackdrop);
+        drawStillPart (backdrop);
+        veldtone::drawBarFrameAndRails (backdrop, barArea, skin, getWidth());
+        proceduralBackdropSkin = skin;
+        proceduralBackdropLogo = logo;
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageAt (proceduralBackdrop, 0, 0);
+
+    drawBarRow (g);
 }
 
 //==============================================================================

@@ -99,6 +99,39 @@ TEST_P (EveryPaint, TwoPaintsOfTheSameStateAreIdentical)
 INSTANTIATE_TEST_SUITE_P (Skins, EveryPaint, ::testing::ValuesIn (everyCase),
                           [] (const auto& p) { return caseName (p.param); });
 
+class ProceduralPaint : public Painting, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P (ProceduralPaint, IsTheStraightDrawingInOrder)
+{
+    const auto c = GetParam();
+
+    const auto other = Skins::isCosmic (c.skin) ? Skins::wooden : Skins::cosmic;
+    show (c);
+    background (other) = juce::Image();
+
+    const auto expectInOrder = [this] (const char* when) {
+        EXPECT_FALSE (difference (paint(), Access::paintProceduralInOrder (*editor)).any()) << when;
+    };
+
+    expectInOrder ("first paint");
+    processor->keyboardState.noteOn (1, 60, 0.9f);
+    processor->keyboardState.noteOn (1, 74, 0.9f);
+    expectInOrder ("two bars lit");
+    processor->keyboardState.allNotesOff (0);
+    expectInOrder ("released");
+    editor->setSize (c.width - 53, c.height + 11 > 960 ? c.height - 11 : c.height + 11);
+    expectInOrder ("resized");
+    logo (c.skin) = juce::Image();
+    expectInOrder ("without its logo");
+    editor->selectSkin (other, false);
+    expectInOrder ("the other skin");
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, ProceduralPaint,
+                          ::testing::Values (PaintCase { Skins::cosmic, true, 1280, 768 }, PaintCase { Skins::wooden, true, 1280, 768 },
+                                             PaintCase { Skins::cosmic, true, 1600, 960 }, PaintCase { Skins::wooden, true, 960, 570 }),
+                          [] (const auto& p) { return caseName (p.param); });
+
 //==============================================================================
 struct ArtworkCase
 {
@@ -124,8 +157,11 @@ TEST_P (ArtworkPaint, WithoutHeldNotesOnlyTheArtworkAndTheBadgeAreDrawn)
     const auto context = record();
     ASSERT_EQ (context.images.size(), 1u);
     EXPECT_EQ (context.images[0], editor->getLocalBounds().toFloat()) << "one picture covering the window";
-    for (const auto& f : context.fills)
-        EXPECT_TRUE (badgePlate().toFloat().contains (f.bounds)) << "a fill outside the badge at " << f.bounds.toString();
+    ASSERT_FALSE (context.fills.empty());
+    EXPECT_EQ (context.fills[0], (veldtone::testing::RecordedFill { editor->getLocalBounds().toFloat(), Palette::black, true }))
+        << "black under the artwork";
+    for (size_t i = 1; i < context.fills.size(); ++i)
+        EXPECT_TRUE (badgePlate().toFloat().contains (context.fills[i].bounds)) << "a fill outside the badge at " << context.fills[i].bounds.toString();
 }
 
 TEST_P (ArtworkPaint, FollowsResizesAndSkinChanges)

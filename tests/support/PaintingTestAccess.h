@@ -24,6 +24,21 @@ struct VeldtonePaintingTestAccess
     static void drawCrystalBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit) { e.drawCrystalBar (g, r, i, lit); }
     static void drawWoodBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit)    { e.drawWoodBar (g, r, i, lit); }
 
+    /** The procedural picture drawn straight through, in its order, with nothing kept between paints. */
+    static juce::Image paintProceduralInOrder (const Editor& e)
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (image);
+        e.drawBackground (g);
+        e.drawHeader (g);
+        e.drawSectionPanel (g, e.performanceArea, "PERFORMANCE");
+        e.drawSectionPanel (g, e.toneArea, "TONE & RESONANCE");
+        e.drawSectionPanel (g, e.ambienceArea, "AMBIENCE & EFFECTS");
+        e.drawMalletEmblem (g);
+        e.drawBars (g);
+        return image;
+    }
+
     /** The editor's own paint call (children excluded) into g. */
     static void paint (Editor& e, juce::Graphics& g) { e.paint (g); }
 

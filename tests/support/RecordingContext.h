@@ -29,6 +29,11 @@ class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
 public:
     explicit RecordingContext (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
 
+    /** Like a printer or PDF context, this one wants the drawing calls
+        themselves, so painting draws straight through rather than copying
+        pictures it keeps. */
+    bool isVectorDevice() const override { return true; }
+
     std::vector<RecordedFill> fills;
     std::vector<juce::Rectangle<float>> images; // where each drawn image landed
 
