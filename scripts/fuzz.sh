@@ -13,7 +13,7 @@ build_dir="${VELDTONE_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 "$root/scripts/install-deps.sh"
 
 export CCACHE_BASEDIR="$root"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g"
 if [[ ! -f "$build_dir/build.ninja" ]]; then
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -32,7 +32,9 @@ declare -A corpus=( [StateFuzzer]=state [UiSettingsFuzzer]=ui-settings )
 cmake --build "$build_dir" --parallel "$(nproc)" --target "${!corpus[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Undefined behaviour stops the run at the first report that is not one of
+# the framework's listed in tests/sanitizers/ubsan.supp.
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
 
 mkdir -p "$build_dir/artifacts"
 pids=()

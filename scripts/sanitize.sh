@@ -52,7 +52,11 @@ run_address() {
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
-    (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200)
+    # The instrumented plug-in modules leave the sanitizer runtime's symbols
+    # to the program that loads them, so the check for undefined symbols
+    # belongs to the plain build only.
+    (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 \
+        -E '^Binaries\.(Vst3|Lv2)HasNoUndefinedSymbols$')
 }
 
 run_thread() {

@@ -19,11 +19,11 @@ namespace
 {
 using veldtone::testing::writeText;
 
-juce::MemoryBlock bytesOf (const juce::File& file)
+std::string bytesOf (const juce::File& file)
 {
     juce::MemoryBlock data;
     file.loadFileAsData (data);
-    return data;
+    return data.isEmpty() ? std::string() : std::string (static_cast<const char*> (data.getData()), data.getSize());
 }
 
 void writeBytes (const juce::File& file, const void* data, size_t size)
@@ -103,7 +103,7 @@ TEST_P (UnusableSettingsFile, ReadsAsDefaultsOrTheLegacyFileAndIsLeftAsItWas)
         editor->paintEntireComponent (g, true);
     }
 
-    EXPECT_EQ (bytesOf (current), juce::MemoryBlock (bad.bytes.data(), bad.bytes.size()));
+    EXPECT_EQ (bytesOf (current), bad.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, UnusableSettingsFile, testing::Range ((size_t) 0, unusableSettings().size()));

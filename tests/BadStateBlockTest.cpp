@@ -32,11 +32,11 @@ std::vector<float> allValues (const VeldtoneAudioProcessor& processor)
     return values;
 }
 
-juce::MemoryBlock bytesOf (const juce::File& file)
+std::string bytesOf (const juce::File& file)
 {
     juce::MemoryBlock data;
     file.loadFileAsData (data);
-    return data;
+    return data.isEmpty() ? std::string() : std::string (static_cast<const char*> (data.getData()), data.getSize());
 }
 
 /** A state block around any text, with the header the framework writes. */
