@@ -3,6 +3,7 @@
 
 #include "engine/Bars.h"
 #include "engine/SampleBank.h"
+#include "rendering/JuceCompat.h"
 #include "support/SignalAnalysis.h"
 #include "tools/generate-samples/BarRecording.h"
 
@@ -57,10 +58,14 @@ juce::MemoryBlock makeWav (const std::vector<std::vector<float>>& channels, doub
 {
     juce::MemoryBlock block;
     {
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
-            new juce::MemoryOutputStream (block, false), sampleRate, (unsigned int) channels.size(), bits, {}, 0));
-        EXPECT_NE (writer, nullptr);
+        auto stream = std::make_unique<juce::MemoryOutputStream> (block, false);
+        auto writer = veldtone::createWavWriter (stream.get(), sampleRate, (unsigned int) channels.size(), bits);
+        if (writer == nullptr)
+        {
+            ADD_FAILURE() << "no WAV writer";
+            return block;
+        }
+        stream.release(); // the writer owns it now
 
         std::vector<const float*> pointers;
         for (const auto& c : channels)

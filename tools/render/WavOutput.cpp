@@ -1,5 +1,7 @@
 #include "tools/render/WavOutput.h"
 
+#include "rendering/JuceCompat.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,14 +72,7 @@ juce::Result AtomicWavFile::create (const juce::File& target,
     if (! stream->openedOk())
         return juce::Result::fail (cannotWrite (target, stream->getStatus().getErrorMessage()));
 
-    juce::WavAudioFormat wav;
-
-    // JUCE 8 deprecates this raw-pointer overload in favour of one taking
-    // writer options; this one exists in both versions.
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    file->writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels,
-                                             bitsPerSample (format), {}, 0));
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    file->writer = createWavWriter (stream.get(), sampleRate, (unsigned int) numChannels, bitsPerSample (format));
 
     if (file->writer == nullptr)
         return juce::Result::fail (cannotWrite (target, "the WAV writer refused the format"));
