@@ -15,6 +15,7 @@ build_dir="${VELDTONE_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 export CCACHE_BASEDIR="$root"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g"
 if [[ ! -f "$build_dir/build.ninja" ]]; then
+    mkdir -p "$build_dir"
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
@@ -23,13 +24,18 @@ if [[ ! -f "$build_dir/build.ninja" ]]; then
         -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
         -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" \
         -DVELDTONE_BUILD_FUZZERS=ON -DVELDTONE_BUILD_TESTS=OFF -DVELDTONE_BUILD_BENCHMARKS=OFF \
-        -DVELDTONE_WERROR=OFF > "$build_dir.configure.log" 2>&1 || { cat "$build_dir.configure.log"; exit 1; }
+        -DVELDTONE_WERROR=OFF > "$build_dir/configure.log" 2>&1 || { cat "$build_dir/configure.log"; exit 1; }
 fi
 
 # fuzzer name -> seed corpus folder below tests/fuzz/corpus
 declare -A corpus=( [StateFuzzer]=state [UiSettingsFuzzer]=ui-settings )
 
-cmake --build "$build_dir" --parallel "$(nproc)" --target "${!corpus[@]}"
+# Build output is kept in a log and shown only when the build fails.
+if ! cmake --build "$build_dir" --parallel "$(nproc)" --target "${!corpus[@]}" > "$build_dir/build.log" 2>&1; then
+    tail -n 80 "$build_dir/build.log"
+    echo "fuzz: build in $build_dir FAILED"
+    exit 1
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 # Undefined behaviour stops the run at the first report that is not one of

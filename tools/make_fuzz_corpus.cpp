@@ -6,6 +6,7 @@
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <iostream>
+#include <string>
 
 namespace
 {
@@ -75,6 +76,27 @@ int main (int argc, char** argv)
     writeStateDocument ("<VeldtoneState factoryPreset=\"-2147483649\"><PARAM id=\"stereoSpread\" value=\"1e30\"/>"
                         "<PARAM id=\"timbre\" value=\"nan\"/><PARAM id=\"brightness\" value=\"-inf\"/></VeldtoneState>",
                         stateFolder, "extreme-values.bin");
+
+    // Inputs that once broke the reader (kept as seeds so the fuzzers start from them).
+    writeStateDocument ("<VeldtoneState factoryPreset=\"2\" factoryPreset=\"4\"><PARAM id=\"dynamics\" value=\"0.25\" value=\"0.75\"/>"
+                        "<PARAM id=\"timbre\" value=\"0.2e200000137090683\"/></VeldtoneState>",
+                        stateFolder, "duplicate-attribute-long-exponent.bin");
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream stream (block, false);
+        const std::string text = "<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>";
+        stream.writeInt (0x21324356);
+        stream.writeInt ((int) text.size());
+        stream.write (text.data(), text.size());
+        stream.writeByte (0);
+        stream.flush();
+        stateFolder.getChildFile ("processing-instruction.bin").replaceWithData (block.getData(), block.getSize());
+    }
+    settingsFolder.getChildFile ("processing-instruction.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\"><?x?>text</VeldtoneUI>");
+    {
+        const char invalid[] = "<?\xb9\xb9\xb9xml version=\"1.0\"\xff\xff' <VeldtoneUI windowWidth=\"1000\"/>";
+        settingsFolder.getChildFile ("not-utf8.xml").replaceWithData (invalid, sizeof (invalid) - 1);
+    }
 
     juce::StringPairArray full;
     full.set ("defaultSkin", "wooden");
