@@ -3,7 +3,7 @@
 // deferred window-size save.
 
 #include "support/EditorTestAccess.h"
-#include "support/UiSettingsSandbox.h"
+#include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 namespace
 {
 using Access = VeldtoneEditorTestAccess;
-using veldtone::testing::UiSettingsSandbox;
 
 /** A note event as the audio thread receives it from the keyboard state. */
 struct NoteEvent
@@ -40,25 +39,16 @@ struct Step
     int x, y;
 };
 
-class EditorInteraction : public UiSettingsSandbox
+class EditorInteraction : public veldtone::testing::EditorFixture
 {
 protected:
     void SetUp() override
     {
-        UiSettingsSandbox::SetUp();
-        processor = std::make_unique<VeldtoneAudioProcessor>();
-        editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
+        EditorFixture::SetUp();
 
         // At the cosmic canvas's own size one window pixel is one design
         // pixel, so the bars' edges fall on whole pixels.
         editor->setSize (1619, 932);
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        UiSettingsSandbox::TearDown();
     }
 
     void perform (const Step& step)
@@ -101,9 +91,6 @@ protected:
         }
         return events;
     }
-
-    std::unique_ptr<VeldtoneAudioProcessor> processor;
-    std::unique_ptr<VeldtoneAudioProcessorEditor> editor;
 };
 
 // Cosmic bar 0 spans x 115..216 and y 470..879 (right and bottom edges
@@ -301,12 +288,8 @@ TEST_F (EditorInteraction, ProgramBoxFollowsTheProcessorWithinOneTickWithoutAppl
 class SizeSave : public EditorInteraction
 {
 protected:
-    void SetUp() override
-    {
-        UiSettingsSandbox::SetUp();
-        processor = std::make_unique<VeldtoneAudioProcessor>();
-        editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
-    }
+    // At the saved (default) size, not the canvas size.
+    void SetUp() override { EditorFixture::SetUp(); }
 
     static veldtone::UiSettingsReading onFile() { return veldtone::readUiSettings (veldtone::settingsFile()); }
 };

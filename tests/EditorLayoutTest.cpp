@@ -2,7 +2,7 @@
 // canvases, at the default window size and at the limits.
 
 #include "support/EditorTestAccess.h"
-#include "support/UiSettingsSandbox.h"
+#include "support/EditorFixture.h"
 
 #include "processor/Parameters.h"
 
@@ -11,27 +11,9 @@
 namespace
 {
 using Access = VeldtoneEditorTestAccess;
-using veldtone::testing::UiSettingsSandbox;
 
-class EditorLayout : public UiSettingsSandbox
+class EditorLayout : public veldtone::testing::EditorFixture
 {
-protected:
-    void SetUp() override
-    {
-        UiSettingsSandbox::SetUp();
-        processor = std::make_unique<VeldtoneAudioProcessor>();
-        editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        UiSettingsSandbox::TearDown();
-    }
-
-    std::unique_ptr<VeldtoneAudioProcessor> processor;
-    std::unique_ptr<VeldtoneAudioProcessorEditor> editor;
 };
 
 void expectRect (juce::Rectangle<float> actual, float x, float y, float w, float h)
