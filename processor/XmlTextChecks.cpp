@@ -13,6 +13,21 @@ bool isReadableXmlText (const juce::String& text)
     if (! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
         return false;
 
+    // A hexadecimal character reference cut off by the end of the text
+    // ("&#x", "&#x4") makes the reader step over the terminating zero.
+    for (const auto* p = std::strstr (bytes, "&#"); p != nullptr; p = std::strstr (p + 2, "&#"))
+    {
+        if (p[2] != 'x' && p[2] != 'X')
+            continue;
+
+        const auto* q = p + 3;
+        while (juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *q) >= 0)
+            ++q;
+
+        if (*q == 0)
+            return false;
+    }
+
     // Processing instructions (the declaration among them) may only come
     // before the root element, that is before the first '<' that does not
     // open one of them or a comment.

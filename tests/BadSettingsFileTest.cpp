@@ -66,6 +66,11 @@ std::vector<BadSettings> unusableSettings()
                        "<VeldtoneUI defaultSkin=\"wooden\"><?x?>text</VeldtoneUI>" });
     cases.push_back ({ "fuzzer input that hung the reader",
                        "<6xml version=\"\">\n10.\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9<?xml version\xcc\"5.0\"0?>\rion\xe9\xe9\xe9\xe9\xe9$\xe9\xe9\xe9\xe9\xe9\xe9\xe9\r?Se<tx\x9b\x96\xc1\x91\xd0\x9b\xf2\xee" "coding=\"Uxmc" });
+    // Found by fuzzing: a hexadecimal character reference cut off by the end
+    // of the text made the reader step over the end of its buffer.
+    cases.push_back ({ "character reference cut off by the end", "<VeldtoneUI defaultSkin=\"wooden\">&#x" });
+    cases.push_back ({ "fuzzer input that overran the reader",
+                       std::string ("<We>\n\xff\xff\xff\xff\xff\xff\xff\xff&0&#x\0\0\0\xb8&", 23) });
     cases.push_back ({ "another root", "<Settings defaultSkin=\"wooden\" windowWidth=\"1440\"/>" });
     cases.push_back ({ "huge and unterminated", "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"" + std::string (8 << 20, '9') });
     return cases;

@@ -145,6 +145,8 @@ std::vector<BadBlock> unreadableBlocks()
     // element made the framework's XML reader loop forever.
     cases.push_back ({ "processing instruction inside the root",
                        wrappedText ("<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>") });
+    cases.push_back ({ "character reference cut off by the end",
+                       wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>&#x4") });
     cases.push_back ({ "unterminated comment", wrappedText ("<!-- <VeldtoneState factoryPreset=\"3\"/>") });
     cases.push_back ({ "unterminated declaration", wrappedText ("<?xml version=\"1.0\" <VeldtoneState/>") });
     return cases;
