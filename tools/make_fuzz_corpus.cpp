@@ -92,6 +92,7 @@ int main (int argc, char** argv)
         stream.flush();
         stateFolder.getChildFile ("processing-instruction.bin").replaceWithData (block.getData(), block.getSize());
     }
+    settingsFolder.getChildFile ("character-reference-at-end.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">&#x");
     settingsFolder.getChildFile ("processing-instruction.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\"><?x?>text</VeldtoneUI>");
     {
         const char invalid[] = "<?\xb9\xb9\xb9xml version=\"1.0\"\xff\xff' <VeldtoneUI windowWidth=\"1000\"/>";
