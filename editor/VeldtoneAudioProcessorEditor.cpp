@@ -76,9 +76,9 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
 
     for (size_t i = 0; i < sliders.size(); ++i)
     {
-        const auto& spec = veldtone::parameterSpecs[i];
-        *attachments[i] = std::make_unique<SliderAttachment> (audioProcessor.parameterState, spec.id, *sliders[i]);
-        sliders[i]->setTitle (spec.name);
+        const auto& info = veldtone::parameterTable[i];
+        *attachments[i] = std::make_unique<SliderAttachment> (audioProcessor.parameterState, info.id, *sliders[i]);
+        sliders[i]->setTitle (info.name);
     }
 
     presetLabel.setVisible (false);

@@ -10,7 +10,7 @@ namespace veldtone
     to this table. IDs are only ever appended: saved states and host
     automation depend on them and on their order.
 */
-struct ParameterSpec
+struct ParameterInfo
 {
     const char* id;
     const char* name;
@@ -37,7 +37,7 @@ namespace ParameterIDs
 inline constexpr int numParameters = 9;
 
 /** The nine parameters in host order. */
-inline constexpr std::array<ParameterSpec, numParameters> parameterSpecs { {
+inline constexpr std::array<ParameterInfo, numParameters> parameterTable { {
     { ParameterIDs::velocitySensitivity, "Velocity Sensitivity", 0.0f, 1.0f,   0.001f, 0.86f, "" },
     { ParameterIDs::dynamics,            "Dynamics",             0.0f, 1.0f,   0.001f, 0.72f, "" },
     { ParameterIDs::timbre,              "Timbre",               0.0f, 1.0f,   0.001f, 0.5f,  "" },

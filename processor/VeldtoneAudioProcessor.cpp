@@ -88,14 +88,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout VeldtoneAudioProcessor::crea
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : veldtone::parameterSpecs)
+    for (const auto& info : veldtone::parameterTable)
     {
         layout.add (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { spec.id, 1 },
-            spec.name,
-            juce::NormalisableRange<float> (spec.minimum, spec.maximum, spec.step),
-            spec.defaultValue,
-            juce::AudioParameterFloatAttributes().withLabel (spec.label)));
+            juce::ParameterID { info.id, 1 },
+            info.name,
+            juce::NormalisableRange<float> (info.minimum, info.maximum, info.step),
+            info.defaultValue,
+            juce::AudioParameterFloatAttributes().withLabel (info.label)));
     }
 
     return layout;
@@ -141,8 +141,8 @@ void VeldtoneAudioProcessor::applyFactoryPreset (int index)
     const auto clamped = juce::jlimit (0, getNumFactoryPresets() - 1, index);
     const auto& preset = getFactoryPreset (clamped);
 
-    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
-        setParameterValue (parameterState, veldtone::parameterSpecs[i].id, preset.values[i]);
+    for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
+        setParameterValue (parameterState, veldtone::parameterTable[i].id, preset.values[i]);
 
     currentPresetIndex.store (clamped);
 }
@@ -207,13 +207,13 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     // A parameter the document does not name keeps its current value. Older
     // framework versions would reset it to its default while wiring up the
     // new tree, so name it explicitly with the value it has now.
-    for (const auto& spec : veldtone::parameterSpecs)
+    for (const auto& info : veldtone::parameterTable)
     {
-        if (! tree.getChildWithProperty (parameterIdProperty, spec.id).isValid())
+        if (! tree.getChildWithProperty (parameterIdProperty, info.id).isValid())
         {
             juce::ValueTree child (parameterNodeType);
-            child.setProperty (parameterIdProperty, spec.id, nullptr);
-            child.setProperty (parameterValueProperty, getParameterValue (parameterState, spec.id), nullptr);
+            child.setProperty (parameterIdProperty, info.id, nullptr);
+            child.setProperty (parameterValueProperty, getParameterValue (parameterState, info.id), nullptr);
             tree.appendChild (child, nullptr);
         }
     }

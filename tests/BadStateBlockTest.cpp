@@ -17,7 +17,7 @@
 
 namespace
 {
-using veldtone::parameterSpecs;
+using veldtone::parameterTable;
 
 float valueOf (const VeldtoneAudioProcessor& processor, const char* id)
 {
@@ -27,8 +27,8 @@ float valueOf (const VeldtoneAudioProcessor& processor, const char* id)
 std::vector<float> allValues (const VeldtoneAudioProcessor& processor)
 {
     std::vector<float> values;
-    for (const auto& spec : parameterSpecs)
-        values.push_back (valueOf (processor, spec.id));
+    for (const auto& info : parameterTable)
+        values.push_back (valueOf (processor, info.id));
     return values;
 }
 
@@ -91,12 +91,12 @@ struct PlayingProcessor
 
     void expectEveryParameterInRange() const
     {
-        for (const auto& spec : parameterSpecs)
+        for (const auto& info : parameterTable)
         {
-            const auto value = valueOf (processor, spec.id);
-            EXPECT_TRUE (std::isfinite (value)) << spec.id;
-            EXPECT_GE (value, spec.minimum) << spec.id;
-            EXPECT_LE (value, spec.maximum) << spec.id;
+            const auto value = valueOf (processor, info.id);
+            EXPECT_TRUE (std::isfinite (value)) << info.id;
+            EXPECT_GE (value, info.minimum) << info.id;
+            EXPECT_LE (value, info.maximum) << info.id;
         }
     }
 

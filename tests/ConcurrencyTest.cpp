@@ -159,9 +159,9 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     EXPECT_GE (blocksDuringWork, 2000) << "the two threads hardly overlapped";
 
     const auto& program = VeldtoneAudioProcessor::getFactoryPreset (4);
-    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
-        EXPECT_NEAR (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterSpecs[i].id),
-                     program.values[i], 1.0e-4f) << veldtone::parameterSpecs[i].id;
+    for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
+        EXPECT_NEAR (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id),
+                     program.values[i], 1.0e-4f) << veldtone::parameterTable[i].id;
     EXPECT_EQ (processor.currentPresetIndex.load(), 4);
 
     for (const auto note : veldtone::barNotes)

@@ -174,10 +174,10 @@ TEST_F (EditorLayout, ChildrenHaveTheirStylesAndHiddenCaptions)
     for (size_t i = 0; i < sliders.size(); ++i)
     {
         auto& slider = *sliders[i];
-        SCOPED_TRACE (veldtone::parameterSpecs[i].id);
+        SCOPED_TRACE (veldtone::parameterTable[i].id);
         EXPECT_TRUE (slider.isVisible());
         EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_EQ (slider.getTitle(), juce::String (veldtone::parameterSpecs[i].name)) << "screen readers name the control";
+        EXPECT_EQ (slider.getTitle(), juce::String (veldtone::parameterTable[i].name)) << "screen readers name the control";
         EXPECT_EQ (slider.getParentComponent(), editor.get());
 
         if (i < 2)
@@ -215,10 +215,10 @@ TEST_F (EditorLayout, SlidersFollowTheirParametersAndReadOutsFollowWithinOneTick
 
     for (size_t i = 0; i < sliders.size(); ++i)
     {
-        const auto& spec = veldtone::parameterSpecs[i];
-        const auto target = spec.minimum + 0.74f * (spec.maximum - spec.minimum);
-        VeldtoneAudioProcessor::setParameterValue (state, spec.id, target);
-        EXPECT_NEAR (sliders[i]->getValue(), VeldtoneAudioProcessor::getParameterValue (state, spec.id), 1.0e-4) << spec.id;
+        const auto& info = veldtone::parameterTable[i];
+        const auto target = info.minimum + 0.74f * (info.maximum - info.minimum);
+        VeldtoneAudioProcessor::setParameterValue (state, info.id, target);
+        EXPECT_NEAR (sliders[i]->getValue(), VeldtoneAudioProcessor::getParameterValue (state, info.id), 1.0e-4) << info.id;
     }
 
     VeldtoneAudioProcessor::setParameterValue (state, veldtone::ParameterIDs::timbre, 0.74f);
@@ -253,7 +253,7 @@ TEST_F (EditorLayout, ChoosingAProgramSetsAllNineKnobs)
         EXPECT_EQ (processor->currentPresetIndex.load(), program);
         const auto sliders = Access::sliders (*editor);
         for (size_t i = 0; i < sliders.size(); ++i)
-            EXPECT_NEAR (sliders[i]->getValue(), preset.values[i], 1.0e-4) << preset.name << " " << veldtone::parameterSpecs[i].id;
+            EXPECT_NEAR (sliders[i]->getValue(), preset.values[i], 1.0e-4) << preset.name << " " << veldtone::parameterTable[i].id;
     }
 }
 

@@ -348,12 +348,12 @@ TEST (EffectsChain, ALongDenseRenderStaysFiniteNormalAndBelowTheCeiling)
 
 TEST (EffectsChain, AParameterThatIsNotANumberCannotPoisonTheSound)
 {
-    for (const auto& spec : veldtone::parameterSpecs)
+    for (const auto& info : veldtone::parameterTable)
     {
         Rig rig;
         rig.set (ids::delayTime, 300.0f);
         rig.set (ids::reverbMix, 0.5f);
-        rig.processor.parameterState.getRawParameterValue (spec.id)->store (std::numeric_limits<float>::quiet_NaN());
+        rig.processor.parameterState.getRawParameterValue (info.id)->store (std::numeric_limits<float>::quiet_NaN());
         const auto out = rig.run (8192, strikeAtStart ({ 60, 64 }));
 
         int bad = 0;
@@ -361,7 +361,7 @@ TEST (EffectsChain, AParameterThatIsNotANumberCannotPoisonTheSound)
             for (auto x : channel)
                 bad += std::isfinite (x) ? 0 : 1;
 
-        EXPECT_EQ (bad, 0) << spec.id;
+        EXPECT_EQ (bad, 0) << info.id;
     }
 }
 

@@ -39,11 +39,11 @@ void fail (const char* what)
 
 void checkParametersInRange (VeldtoneAudioProcessor& processor)
 {
-    for (const auto& spec : veldtone::parameterSpecs)
+    for (const auto& info : veldtone::parameterTable)
     {
-        const auto value = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, spec.id);
+        const auto value = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, info.id);
 
-        if (! (value >= spec.minimum && value <= spec.maximum))
+        if (! (value >= info.minimum && value <= info.maximum))
             fail ("a parameter left its range");
     }
 }
@@ -68,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
     float before[veldtone::numParameters];
-    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
-        before[i] = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterSpecs[i].id);
+    for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
+        before[i] = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id);
 
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
-    for (size_t i = 0; i < veldtone::parameterSpecs.size(); ++i)
-        if (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterSpecs[i].id) != before[i])
+    for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
+        if (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id) != before[i])
             fail ("a saved state did not restore the same parameters");
 
     auto midi = fixture->midi;
