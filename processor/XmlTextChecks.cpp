@@ -5,6 +5,36 @@
 namespace veldtone
 {
 
+namespace
+{
+/** True when the text after an '&' is "amp;", "quot;", "apos;", "lt;" or
+    "gt;" (in any case, as the reader compares them), "#" and 1 to 12 decimal
+    digits and ";", or "#x" and 1 to 8 hexadecimal digits and ";". */
+bool startsCompleteReference (const char* p)
+{
+    for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        if (juce::CharPointer_UTF8 (p).compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) std::strlen (name)) == 0)
+            return true;
+
+    if (*p++ != '#')
+        return false;
+
+    const bool hex = (*p == 'x' || *p == 'X');
+    if (hex)
+        ++p;
+
+    int digits = 0;
+    while (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p) >= 0
+               : (*p >= '0' && *p <= '9'))
+    {
+        ++p;
+        ++digits;
+    }
+
+    return digits >= 1 && digits <= (hex ? 8 : 12) && *p == ';';
+}
+} // namespace
+
 bool isReadableXmlText (const juce::String& text)
 {
     const auto* bytes = text.toRawUTF8();
@@ -13,20 +43,14 @@ bool isReadableXmlText (const juce::String& text)
     if (! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
         return false;
 
-    // A hexadecimal character reference cut off by the end of the text
-    // ("&#x", "&#x4") makes the reader step over the terminating zero.
-    for (const auto* p = std::strstr (bytes, "&#"); p != nullptr; p = std::strstr (p + 2, "&#"))
-    {
-        if (p[2] != 'x' && p[2] != 'X')
-            continue;
-
-        const auto* q = p + 3;
-        while (juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *q) >= 0)
-            ++q;
-
-        if (*q == 0)
+    // Every '&' must start one of the five predefined entities or a
+    // complete character reference, as the framework's writer produces them.
+    // Anything else is read as an unknown entity whose name the reader then
+    // parses as XML of its own, and a character reference cut off at the end
+    // of that name (or of the text) makes it step over the terminating zero.
+    for (const auto* p = std::strchr (bytes, '&'); p != nullptr; p = std::strchr (p + 1, '&'))
+        if (! startsCompleteReference (p + 1))
             return false;
-    }
 
     // Processing instructions (the declaration among them) may only come
     // before the root element, that is before the first '<' that does not

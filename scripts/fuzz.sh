@@ -4,10 +4,14 @@
 # corpus for a bounded time. Fails on any crash, leak, timeout or sanitizer
 # report; the input that caused it is kept in build/fuzz/artifacts/.
 # Usage: scripts/fuzz.sh [seconds per fuzzer, default 60]
+# The mutations follow a fixed seed, so that a run from the committed seeds
+# is repeatable (a shorter run tries a prefix of the same inputs); set
+# VELDTONE_FUZZ_SEED to explore other ground.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
+seed="${VELDTONE_FUZZ_SEED:-1}"
 build_dir="${VELDTONE_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 
 "$root/scripts/install-deps.sh"
@@ -48,7 +52,7 @@ for fuzzer in "${!corpus[@]}"; do
     work="$build_dir/corpus/${corpus[$fuzzer]}"
     mkdir -p "$work"
     # New inputs go to the work folder; the committed seeds are only read.
-    "$build_dir/$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+    "$build_dir/$fuzzer" -max_total_time="$seconds" -seed="$seed" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$fuzzer-" \
         "$work" "$root/tests/fuzz/corpus/${corpus[$fuzzer]}" > "$build_dir/$fuzzer.log" 2>&1 &
     pids+=("$!:$fuzzer")

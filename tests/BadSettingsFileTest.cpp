@@ -71,6 +71,13 @@ std::vector<BadSettings> unusableSettings()
     cases.push_back ({ "character reference cut off by the end", "<VeldtoneUI defaultSkin=\"wooden\">&#x" });
     cases.push_back ({ "fuzzer input that overran the reader",
                        std::string ("<We>\n\xff\xff\xff\xff\xff\xff\xff\xff&0&#x\0\0\0\xb8&", 23) });
+    // Found by fuzzing: an unknown entity is parsed by the reader as XML of
+    // its own, and a character reference cut off at the end of its name made
+    // the reader step over the end of that string.
+    cases.push_back ({ "fuzzer input with an entity holding markup",
+                       "<Velel><c>ofen\"DDDDD<#xn:>&<Vexn:>&#x;<D:#x;<D:>&#x;<DDL><c>ofen\"DDDDD<#xn:>&xn:>&#x;<D:#x;<D:>&#x;<DDLD" });
+    cases.push_back ({ "an entity holding markup", "<VeldtoneUI defaultSkin=\"wooden\">&<a>&#x4;</VeldtoneUI>" });
+    cases.push_back ({ "an entity the reader does not know", "<VeldtoneUI defaultSkin=\"wooden&nbsp;\"/>" });
     cases.push_back ({ "another root", "<Settings defaultSkin=\"wooden\" windowWidth=\"1440\"/>" });
     cases.push_back ({ "huge and unterminated", "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"" + std::string (8 << 20, '9') });
     return cases;

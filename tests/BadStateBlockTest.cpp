@@ -147,6 +147,10 @@ std::vector<BadBlock> unreadableBlocks()
                        wrappedText ("<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>") });
     cases.push_back ({ "character reference cut off by the end",
                        wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>&#x4") });
+    // Found by fuzzing the settings reader: an unknown entity is parsed as
+    // XML of its own, where a cut-off character reference overran the reader.
+    cases.push_back ({ "an entity holding markup",
+                       wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>&<a>&#x4;</VeldtoneState>") });
     cases.push_back ({ "unterminated comment", wrappedText ("<!-- <VeldtoneState factoryPreset=\"3\"/>") });
     cases.push_back ({ "unterminated declaration", wrappedText ("<?xml version=\"1.0\" <VeldtoneState/>") });
     return cases;

@@ -258,7 +258,7 @@ TEST (State, ForeignRootTagIsTakenAndSavedAgain)
 {
     VeldtoneAudioProcessor processor;
     restore (processor,
-             blockFromText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OtherState factoryPreset=\"3\" note=\"kept\">"
+             blockFromText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OtherState factoryPreset=\"3\" note=\"kept &amp; &lt;safe&gt; &#65;&#x42;\">"
                             "<PARAM id=\"timbre\" value=\"0.25\"/><Extra a=\"1\"/></OtherState>"));
 
     EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, "timbre"), 0.25f);
@@ -268,6 +268,6 @@ TEST (State, ForeignRootTagIsTakenAndSavedAgain)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "OtherState");
-    EXPECT_EQ (xml->getStringAttribute ("note"), "kept");
+    EXPECT_EQ (xml->getStringAttribute ("note"), "kept & <safe> AB");
     EXPECT_NE (xml->getChildByName ("Extra"), nullptr);
 }

@@ -93,6 +93,9 @@ int main (int argc, char** argv)
         stateFolder.getChildFile ("processing-instruction.bin").replaceWithData (block.getData(), block.getSize());
     }
     settingsFolder.getChildFile ("character-reference-at-end.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">&#x");
+    settingsFolder.getChildFile ("entity-holding-markup.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">&<a>&#x4;</VeldtoneUI>");
+    writeStateDocument ("<VeldtoneState factoryPreset=\"3\" note=\"a &amp; b &#10;&#x41;\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>",
+                        stateFolder, "escapes.bin");
     settingsFolder.getChildFile ("processing-instruction.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\"><?x?>text</VeldtoneUI>");
     {
         const char invalid[] = "<?\xb9\xb9\xb9xml version=\"1.0\"\xff\xff' <VeldtoneUI windowWidth=\"1000\"/>";
