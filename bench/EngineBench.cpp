@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace
 {
 constexpr double sampleRate = 44100.0;
@@ -24,11 +26,6 @@ void strikeChord (juce::MidiBuffer& midi)
         midi.addEvent (juce::MidiMessage::noteOn (1, 48 + i * 2 % 40 + i / 20, (juce::uint8) (90 + i)), i * 3);
 }
 
-void reportRealtime (benchmark::State& state, int blocks)
-{
-    state.counters["x_realtime"] = benchmark::Counter ((double) blocks * blockSize / sampleRate, benchmark::Counter::kIsRate);
-}
-
 void setEveryStageOn (VeldtoneAudioProcessor& processor)
 {
     const std::pair<const char*, float> values[] {
@@ -41,12 +38,13 @@ void setEveryStageOn (VeldtoneAudioProcessor& processor)
         VeldtoneAudioProcessor::setParameterValue (processor.parameterState, id, value);
 }
 
-void BM_ProcessBlockEveryStage (benchmark::State& state)
+/** Renders blocks for as long as the benchmark runs, re-striking the chord
+    so that every voice keeps sounding, then reports the real-time ratio and
+    how many voices were sounding at the end. */
+void renderBlocks (benchmark::State& state,
+                   juce::Synthesiser& synth,
+                   const std::function<void (juce::AudioBuffer<float>&, juce::MidiBuffer&)>& renderBlock)
 {
-    VeldtoneAudioProcessor processor;
-    setEveryStageOn (processor);
-    processor.prepareToPlay (sampleRate, blockSize);
-
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
@@ -58,38 +56,7 @@ void BM_ProcessBlockEveryStage (benchmark::State& state)
         if (blocks % restrikeBlocks == 0)
             strikeChord (midi);
 
-        processor.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        ++blocks;
-    }
-
-    int sounding = 0;
-    for (int i = 0; i < processor.synth.getNumVoices(); ++i)
-        sounding += processor.synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-
-    state.counters["voices"] = sounding;
-    reportRealtime (state, blocks);
-}
-
-void BM_VoicesOnly (benchmark::State& state)
-{
-    veldtone::VeldtoneSynth synth;
-    synth.setCurrentPlaybackSampleRate (sampleRate);
-    synth.setVoiceParameters (0.86f, 0.72f, 0.74f, 0.1f);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    midi.ensureSize (4096);
-    int blocks = 0;
-
-    for (auto _ : state)
-    {
-        midi.clear();
-        if (blocks % restrikeBlocks == 0)
-            strikeChord (midi);
-
-        buffer.clear();
-        synth.renderNextBlock (buffer, midi, 0, blockSize);
+        renderBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         ++blocks;
     }
@@ -99,7 +66,30 @@ void BM_VoicesOnly (benchmark::State& state)
         sounding += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
 
     state.counters["voices"] = sounding;
-    reportRealtime (state, blocks);
+    state.counters["x_realtime"] = benchmark::Counter ((double) blocks * blockSize / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void BM_ProcessBlockEveryStage (benchmark::State& state)
+{
+    VeldtoneAudioProcessor processor;
+    setEveryStageOn (processor);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    renderBlocks (state, processor.synth, [&] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+                  { processor.processBlock (buffer, midi); });
+}
+
+void BM_VoicesOnly (benchmark::State& state)
+{
+    veldtone::VeldtoneSynth synth;
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.setVoiceParameters (0.86f, 0.72f, 0.74f, 0.1f);
+
+    renderBlocks (state, synth, [&] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+                  {
+                      buffer.clear();
+                      synth.renderNextBlock (buffer, midi, 0, blockSize);
+                  });
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // output, measured on blocks as a host would run them.
 
 #include "processor/VeldtoneAudioProcessor.h"
+#include "support/BlockRender.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace ids = veldtone::ParameterIDs;
 
 namespace
 {
-using Channels = std::array<std::vector<float>, 2>;
+using veldtone::testing::Channels;
 
 struct Rig
 {
@@ -29,25 +30,9 @@ struct Rig
                   int numChannels = 2,
                   int blockSize = 512)
     {
-        Channels out;
-        juce::AudioBuffer<float> buffer (numChannels, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int start = 0; start < total; start += blockSize)
-        {
-            buffer.setSize (numChannels, std::min (blockSize, total - start), false, false, true);
-            midi.clear();
-
-            if (beforeBlock)
-                beforeBlock (start, midi);
-
-            processor.processBlock (buffer, midi);
-
-            for (int c = 0; c < numChannels; ++c)
-                out[(size_t) c].insert (out[(size_t) c].end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + buffer.getNumSamples());
-        }
-
-        return out;
+        return veldtone::testing::renderInBlocks (total, blockSize, numChannels, beforeBlock,
+                                                  [this] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+                                                  { processor.processBlock (buffer, midi); });
     }
 
     /** Runs processDelay alone over a prepared signal, in blocks. */
@@ -63,13 +48,7 @@ struct Rig
         }
     }
 
-    int activeVoices()
-    {
-        int active = 0;
-        for (int i = 0; i < processor.synth.getNumVoices(); ++i)
-            active += processor.synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-        return active;
-    }
+    int activeVoices() const { return veldtone::testing::countActiveVoices (processor.synth); }
 
     VeldtoneAudioProcessor processor;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/Bars.h"
 #include "engine/VeldtoneSynth.h"
+#include "support/BlockRender.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -17,36 +18,19 @@ namespace
 {
 constexpr double rate = 44100.0;
 
-using Channels = std::array<std::vector<float>, 2>;
+using veldtone::testing::Channels;
 
-/** Renders `total` samples in blocks; `beforeBlock` may play notes at each
-    block's start. A one-channel render leaves the second vector empty. */
+/** Renders `total` samples of the synthesiser in blocks; `beforeBlock` may
+    play notes at each block's start. */
 Channels render (juce::Synthesiser& synth,
                  int total,
                  const std::function<void (int blockStart, juce::MidiBuffer&)>& beforeBlock = {},
                  int blockSize = 512,
                  int numChannels = 2)
 {
-    Channels out;
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start < total; start += blockSize)
-    {
-        const auto n = std::min (blockSize, total - start);
-        buffer.clear();
-        midi.clear();
-
-        if (beforeBlock)
-            beforeBlock (start, midi);
-
-        synth.renderNextBlock (buffer, midi, 0, n);
-
-        for (int c = 0; c < numChannels; ++c)
-            out[(size_t) c].insert (out[(size_t) c].end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + n);
-    }
-
-    return out;
+    return veldtone::testing::renderInBlocks (total, blockSize, numChannels, beforeBlock,
+                                              [&] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+                                              { synth.renderNextBlock (buffer, midi, 0, buffer.getNumSamples()); });
 }
 
 /** The instrument's synthesiser, at 44.1 kHz, with chosen voice controls. */
@@ -58,13 +42,7 @@ struct Instrument
         synth.setVoiceParameters (sensitivity, dynamics, hardness, damping);
     }
 
-    int activeVoices() const
-    {
-        int active = 0;
-        for (int i = 0; i < synth.getNumVoices(); ++i)
-            active += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-        return active;
-    }
+    int activeVoices() const { return veldtone::testing::countActiveVoices (synth); }
 
     veldtone::VeldtoneSynth synth;
 };

@@ -587,25 +587,23 @@ juce::Image drawCosmicBackground()
     paintMallet (img, toRect (canvas.malletArea));
     const auto preset = toRect (canvas.presetBox);
     paintSlot (img, preset, 3.0f, 6.0f);
-    paintCaption (img, "PRESET", { toRect (canvas.malletArea).getRight() + 4, preset.getY(), preset.getX() - toRect (canvas.malletArea).getRight() - 14, preset.getHeight() },
-                  juce::Justification::centredRight);
+    paintCaption (img, captions::preset, presetCaptionBox (canvas), juce::Justification::centredRight);
 
-    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, "VELOCITY SENSITIVITY" }, std::pair { canvas.dynamicsSlider, "DYNAMICS" } })
+    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, captions::velocitySensitivity }, std::pair { canvas.dynamicsSlider, captions::dynamics } })
     {
         const auto r = toRect (slider);
         paintSliderLane (img, r);
-        paintCaption (img, caption, { r.getX() + 7, r.getY() - 24, r.getWidth() - 14, 20 }, juce::Justification::centredLeft);
+        paintCaption (img, caption, sliderCaptionBox (r, 24.0f), juce::Justification::centredLeft);
     }
 
     // Tone and ambience: seven knobs with read-outs and captions.
-    const char* knobCaptions[] = { "TIMBRE", "BRIGHTNESS", "MALLET HARDNESS", "DAMPING", "REVERB MIX", "DELAY TIME", "STEREO SPREAD" };
     for (size_t k = 0; k < canvas.knobs.size(); ++k)
     {
         const auto knob = toRect (canvas.knobs[k]);
         const auto readout = toRect (canvas.valueLabels[k]);
         paintKnobWell (img, knob);
         paintSlot (img, readout, 2.0f, 5.0f);
-        paintCaption (img, knobCaptions[k], { knob.getCentreX() - 67, readout.getBottom() + 9, 134, 20 }, juce::Justification::centred, 13.0f, 0.06f);
+        paintCaption (img, captions::knobs[k], knobCaptionBox (knob, readout, 9.0f), juce::Justification::centred, 13.0f, 0.06f);
     }
 
     const auto frame = toRect (canvas.barArea);

@@ -462,26 +462,23 @@ juce::Image drawWoodenBackground()
 
     paintMallet (img, toRect (canvas.malletArea));
     const auto preset = toRect (canvas.presetBox);
-    const auto mallet = toRect (canvas.malletArea);
     paintSlot (img, preset, 3.0f, 5.0f);
-    paintCaption (img, "PRESET", { mallet.getRight() + 4, preset.getY(), preset.getX() - mallet.getRight() - 14, preset.getHeight() },
-                  juce::Justification::centredRight);
+    paintCaption (img, captions::preset, presetCaptionBox (canvas), juce::Justification::centredRight);
 
-    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, "VELOCITY SENSITIVITY" }, std::pair { canvas.dynamicsSlider, "DYNAMICS" } })
+    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, captions::velocitySensitivity }, std::pair { canvas.dynamicsSlider, captions::dynamics } })
     {
         const auto r = toRect (slider);
         paintGroove (img, r);
-        paintCaption (img, caption, { r.getX() + 7, r.getY() - 22, r.getWidth() - 14, 20 }, juce::Justification::centredLeft);
+        paintCaption (img, caption, sliderCaptionBox (r, 22.0f), juce::Justification::centredLeft);
     }
 
-    const char* knobCaptions[] = { "TIMBRE", "BRIGHTNESS", "MALLET HARDNESS", "DAMPING", "REVERB MIX", "DELAY TIME", "STEREO SPREAD" };
     for (size_t k = 0; k < canvas.knobs.size(); ++k)
     {
         const auto knob = toRect (canvas.knobs[k]);
         const auto readout = toRect (canvas.valueLabels[k]);
         paintKnobSocket (img, knob);
         paintSlot (img, readout, 2.0f, 4.0f);
-        paintCaption (img, knobCaptions[k], { knob.getCentreX() - 67, readout.getBottom() + 10, 134, 20 }, juce::Justification::centred, 13.0f, 0.06f);
+        paintCaption (img, captions::knobs[k], knobCaptionBox (knob, readout, 10.0f), juce::Justification::centred, 13.0f, 0.06f);
     }
 
     const auto frame = toRect (canvas.barArea);
