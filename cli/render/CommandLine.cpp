@@ -1,4 +1,4 @@
-#include "tools/render/CommandLine.h"
+#include "cli/render/CommandLine.h"
 
 #include "processor/VeldtoneAudioProcessor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/render/OfflineRenderer.h"
-#include "tools/render/WavOutput.h"
+#include "cli/render/OfflineRenderer.h"
+#include "cli/render/WavOutput.h"
 
 namespace veldtone::render
 {
