@@ -45,6 +45,9 @@ public:
     /** Ends every note started from the keyboard. */
     void releaseAll();
 
+    /** Where the key states come from: the system's keyboard unless replaced. */
+    void setKeyIsDown (KeyIsDown newKeyIsDown) { keyIsDown = std::move (newKeyIsDown); }
+
     /** The number of keys holding a note. */
     int numHeld() const noexcept;
 
