@@ -43,7 +43,7 @@ void VeldtoneLookAndFeel::applySkinColours()
 
     // The value pop-up of the sliders: the program list's colours, outlined
     // like the program box.
-    setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (cosmic ? 0xF00A0822u : 0xF01E1914u));
+    setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (cosmic ? 0xFF0A0822u : 0xFF1E1914u));
     setColour (juce::BubbleComponent::outlineColourId, cosmic ? alpha (Palette::violet, 0xD9) : alpha (Palette::brass, 0xA8));
     setColour (juce::TooltipWindow::textColourId, text);
 }
