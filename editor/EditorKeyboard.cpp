@@ -74,10 +74,11 @@ void VeldtoneAudioProcessorEditor::setUpKeyboardAndScreenReader()
         standaloneFocus = std::make_unique<veldtone::StandaloneFocus> (*this);
 }
 
-void VeldtoneAudioProcessorEditor::moveFocus (bool forwards)
+juce::Component* VeldtoneAudioProcessorEditor::nextInFocusOrder (const juce::Component* focused, bool forwards) noexcept
 {
+    // From the editor itself (or from outside it) Tab enters at the program
+    // box and Shift-Tab at the last slider; from the ends it wraps around.
     const auto order = focusOrder();
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
     const auto found = std::find (order.begin(), order.end(), focused);
     const auto count = (int) order.size();
 
@@ -86,7 +87,12 @@ void VeldtoneAudioProcessorEditor::moveFocus (bool forwards)
     if (found != order.end())
         next = ((int) (found - order.begin()) + (forwards ? 1 : count - 1)) % count;
 
-    order[(size_t) next]->grabKeyboardFocus();
+    return order[(size_t) next];
+}
+
+void VeldtoneAudioProcessorEditor::moveFocus (bool forwards)
+{
+    nextInFocusOrder (juce::Component::getCurrentlyFocusedComponent(), forwards)->grabKeyboardFocus();
 }
 
 bool VeldtoneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
@@ -117,4 +123,7 @@ void VeldtoneAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType
 {
     if (! hasKeyboardFocus (true))
         keyboardPlay.releaseAll();
+
+    // The focus outline moves from one control to another.
+    repaint();
 }

@@ -69,6 +69,7 @@ private:
     void releaseHeldNote();
     void setUpKeyboardAndScreenReader();
     void moveFocus (bool forwards);
+    juce::Component* nextInFocusOrder (const juce::Component* focused, bool forwards) noexcept;
     std::array<juce::Component*, 10> focusOrder() noexcept;
     void setupLinearSlider (juce::Slider& slider, juce::Label& label);
     void setupRotaryKnob (juce::Slider& slider, juce::Label& valueLabel);

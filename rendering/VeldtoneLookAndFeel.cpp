@@ -54,6 +54,11 @@ void VeldtoneLookAndFeel::setSkin (Skin newSkin)
     applySkinColours();
 }
 
+juce::Colour VeldtoneLookAndFeel::focusColour() const
+{
+    return Skins::isCosmic (skin) ? alpha (Palette::white, 0xE6) : alpha (Palette::cream, 0xE6);
+}
+
 juce::Colour VeldtoneLookAndFeel::getTextColour() const
 {
     return Skins::isCosmic (skin) ? Palette::starlight : Palette::cream;
@@ -87,6 +92,12 @@ void VeldtoneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.1f);
 
+    if (box.hasKeyboardFocus (false))
+    {
+        g.setColour (focusColour());
+        g.drawRoundedRectangle (bounds.reduced (1.5f), 3.0f, 1.5f);
+    }
+
     const float cx = (float) buttonX + (float) buttonW / 2.0f;
     const float cy = (float) buttonY + (float) buttonH / 2.0f;
     juce::Path arrow;
@@ -98,7 +109,7 @@ void VeldtoneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
 //==============================================================================
 void VeldtoneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                                             float sliderPos, float /*minSliderPos*/, float /*maxSliderPos*/,
-                                            juce::Slider::SliderStyle style, juce::Slider&)
+                                            juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     if (style != juce::Slider::LinearHorizontal)
         return;
@@ -123,6 +134,16 @@ void VeldtoneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int
     {
         const auto tickX = (int) std::lround (tx + tw * (float) i / 12.0f);
         g.drawVerticalLine (tickX, midY - 8.0f, midY - 3.0f);
+    }
+
+    if (slider.hasKeyboardFocus (false))
+    {
+        // Around the track and the thumb's travel, inside the slider's bounds.
+        const auto travel = juce::Rectangle<float> ((float) x, (float) y, (float) width, (float) height)
+                                .expanded (juce::jmin (10.0f, (float) x), 0.0f)
+                                .reduced (0.75f);
+        g.setColour (focusColour());
+        g.drawRoundedRectangle (travel, 4.0f, 1.2f);
     }
 
     const auto thumb = thumbGeometry (y, height, sliderPos);
@@ -221,6 +242,13 @@ void VeldtoneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         drawCosmicKnob (g, geometry, pointer, hot);
     else
         drawWoodenKnob (g, geometry, pointer, hot);
+
+    if (slider.hasKeyboardFocus (false))
+    {
+        // In the two pixels between the knob and the edge of its area.
+        g.setColour (focusColour());
+        g.drawEllipse (geometry.knob.expanded (1.0f), 1.5f);
+    }
 }
 
 void VeldtoneLookAndFeel::drawCosmicKnob (juce::Graphics& g, const KnobGeometry& k, const juce::Path& pointer, bool hot) const

@@ -25,6 +25,9 @@ public:
     /** Starlight for the cosmic skin, cream for the wooden one. */
     juce::Colour getTextColour() const;
 
+    /** The outline that marks the control holding the keyboard focus. */
+    juce::Colour focusColour() const;
+
     /** a moved towards b by t, with t clamped to 0..1. */
     static juce::Colour blendColours (juce::Colour a, juce::Colour b, float t);
 

@@ -219,6 +219,17 @@ TEST_F (EditorKeyboard, TabWalksTheProgramBoxAndTheNineSlidersInOrder)
         EXPECT_EQ (traverser->getPreviousComponent (expected[i + 1]), expected[i]) << i;
     }
 
+    // Tab from one control to the next, Shift-Tab back, round at the ends;
+    // from the editor itself (focused by a click on the bars) into the row.
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (Access::nextInFocusOrder (*editor, expected[i], true), expected[(i + 1) % expected.size()]) << i;
+        EXPECT_EQ (Access::nextInFocusOrder (*editor, expected[(i + 1) % expected.size()], false), expected[i]) << i;
+    }
+    EXPECT_EQ (Access::nextInFocusOrder (*editor, editor.get(), true), expected.front());
+    EXPECT_EQ (Access::nextInFocusOrder (*editor, editor.get(), false), expected.back());
+    EXPECT_EQ (Access::nextInFocusOrder (*editor, nullptr, true), expected.front());
+
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
 }

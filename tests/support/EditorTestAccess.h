@@ -45,6 +45,10 @@ struct VeldtoneEditorTestAccess
 
     static veldtone::KeyboardPlay& keyboardPlay (Editor& e) { return e.keyboardPlay; }
     static juce::KeyListener& sliderKeys (Editor& e)         { return e.sliderKeys; }
+    static juce::Component* nextInFocusOrder (Editor& e, const juce::Component* focused, bool forwards)
+    {
+        return e.nextInFocusOrder (focused, forwards);
+    }
     static veldtone::BarButton& barButton (Editor& e, int i) { return e.barButtons[(size_t) i]; }
 
     static void tick (Editor& e) { e.timerCallback(); }
