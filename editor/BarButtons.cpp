@@ -5,8 +5,8 @@ namespace veldtone
 
 namespace
 {
-constexpr int barChannel = 1;
-constexpr float barVelocity = 0.92f;
+    constexpr int barChannel = 1;
+    constexpr float barVelocity = 0.92f;
 } // namespace
 
 BarButton::BarButton (juce::MidiKeyboardState& state, int barIndex)
@@ -51,8 +51,8 @@ void BarButton::timerCallback()
 std::unique_ptr<juce::AccessibilityHandler> BarButton::createAccessibilityHandler()
 {
     return std::make_unique<juce::AccessibilityHandler> (
-        *this, juce::AccessibilityRole::button,
-        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { strike(); }));
+        *this, juce::AccessibilityRole::button, juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this]
+                                                                                        { strike(); }));
 }
 
 //==============================================================================

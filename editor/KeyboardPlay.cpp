@@ -27,10 +27,17 @@ int KeyboardPlay::barForKey (const juce::KeyPress& key) noexcept
     // With Shift the system reports the shifted character of the same key.
     switch (code)
     {
-        case '{': code = '['; break;
-        case '}': code = ']'; break;
-        case '|': code = '\\'; break;
-        default:  break;
+        case '{':
+            code = '[';
+            break;
+        case '}':
+            code = ']';
+            break;
+        case '|':
+            code = '\\';
+            break;
+        default:
+            break;
     }
 
     if (code <= 0 || code > 0x7f)
@@ -113,10 +120,14 @@ double SliderKeys::stepFor (const juce::KeyPress& key, juce::Range<double> range
     const auto length = range.getLength();
     const auto arrow = length * (mods.isShiftDown() ? 0.001 : 0.01);
 
-    if (code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey)     return arrow;
-    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)    return -arrow;
-    if (code == juce::KeyPress::pageUpKey)                                      return length * 0.1;
-    if (code == juce::KeyPress::pageDownKey)                                    return -length * 0.1;
+    if (code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey)
+        return arrow;
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
+        return -arrow;
+    if (code == juce::KeyPress::pageUpKey)
+        return length * 0.1;
+    if (code == juce::KeyPress::pageDownKey)
+        return -length * 0.1;
     return 0.0;
 }
 
