@@ -77,6 +77,12 @@ private:
     juce::PopupMenu createSkinMenu();
     static void skinMenuChosen (juce::Component::SafePointer<VeldtoneAudioProcessorEditor> editor, int result);
 
+    /** Asks for a .scl (or .kbm) file with the framework's asynchronous
+        chooser and loads it; a refused file is reported in a message box. */
+    void chooseTuningFile (bool keyboardMap);
+    juce::String loadTuningFile (const juce::File& file, bool keyboardMap);
+    std::unique_ptr<juce::FileChooser> tuningChooser;
+
     std::array<juce::Slider*, 9> parameterSliders() noexcept;
     std::array<juce::Slider*, veldtone::design::numKnobs> rotaryKnobs() noexcept;
     std::array<juce::Label*, veldtone::design::numKnobs> valueLabels() noexcept;

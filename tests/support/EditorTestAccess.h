@@ -54,4 +54,5 @@ struct VeldtoneEditorTestAccess
     static void tick (Editor& e) { e.timerCallback(); }
     static juce::PopupMenu skinMenu (Editor& e) { return e.createSkinMenu(); }
     static void chooseFromSkinMenu (juce::Component::SafePointer<Editor> e, int result) { Editor::skinMenuChosen (e, result); }
+    static juce::String loadTuningFile (Editor& e, const juce::File& file, bool keyboardMap) { return e.loadTuningFile (file, keyboardMap); }
 };
