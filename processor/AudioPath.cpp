@@ -60,7 +60,8 @@ void fillGlide (juce::SmoothedValue<float>& value, float* destination, int n)
 inline float boundedTanh (float x) noexcept
 {
     constexpr float limit = 7.90531110763549805f;
-    x = x < -limit ? -limit : (x > limit ? limit : x);
+    x = x < -limit ? -limit : x;
+    x = x > limit ? limit : x;
     const auto x2 = x * x;
 
     auto p = -2.76076847742355e-16f;
@@ -77,8 +78,9 @@ inline float boundedTanh (float x) noexcept
     q = q * x2 + 2.26843463243900e-03f;
     q = q * x2 + 4.89352518554385e-03f;
 
-    const auto y = p / q;
-    return y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+    auto y = p / q;
+    y = y < -1.0f ? -1.0f : y;
+    return y > 1.0f ? 1.0f : y;
 }
 
 VELDTONE_HOT_LOOP
