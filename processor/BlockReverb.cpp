@@ -10,6 +10,7 @@
 #include "processor/HotLoops.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace veldtone
 {
@@ -53,44 +54,103 @@ void sumCombOutputs (const float* const* lines, float* __restrict sum, int n) no
     }
 }
 
-/** The one part that feeds back sample by sample: each comb's damping
-    low-pass. The eight of one side run side by side. */
-VELDTONE_HOT_LOOP
-void filterCombOutputs (const float* const* lines, float* state, const float* damp, float* filtered, int stride, int n) noexcept
+using Float4 = float __attribute__ ((vector_size (16)));
+
+inline Float4 load4 (const float* p) noexcept
 {
-    float l[8];
+    Float4 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
 
-    for (int j = 0; j < 8; ++j)
-        l[j] = state[j];
+inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
 
-    for (int i = 0; i < n; ++i)
+inline Float4 undenormalise (Float4 x) noexcept
+{
+    x += splat (0.1f);
+    x -= splat (0.1f);
+    return x;
+}
+
+/** Four rows of four become four columns of four. */
+inline void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+{
+    const Float4 t0 = __builtin_shufflevector (a, b, 0, 4, 1, 5);
+    const Float4 t1 = __builtin_shufflevector (a, b, 2, 6, 3, 7);
+    const Float4 t2 = __builtin_shufflevector (c, d, 0, 4, 1, 5);
+    const Float4 t3 = __builtin_shufflevector (c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+    b = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+    c = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+    d = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+}
+
+/** One side's eight combs over a run: each one's damping low-pass (the one
+    part that feeds back sample by sample) and the new line contents. Four
+    samples of the eight lines are turned on their side, so that one
+    instruction takes a step of four combs at once, and turned back. */
+VELDTONE_HOT_LOOP
+void updateCombs (float* const* lines, float* state, const float* input, const float* damp, const float* feedback, int n) noexcept
+{
+    float* const l0 = lines[0];
+    float* const l1 = lines[1];
+    float* const l2 = lines[2];
+    float* const l3 = lines[3];
+    float* const l4 = lines[4];
+    float* const l5 = lines[5];
+    float* const l6 = lines[6];
+    float* const l7 = lines[7];
+
+    Float4 lastLow = load4 (state), lastHigh = load4 (state + 4);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        Float4 low[4] { load4 (l0 + i), load4 (l1 + i), load4 (l2 + i), load4 (l3 + i) };
+        Float4 high[4] { load4 (l4 + i), load4 (l5 + i), load4 (l6 + i), load4 (l7 + i) };
+        transpose (low[0], low[1], low[2], low[3]);
+        transpose (high[0], high[1], high[2], high[3]);
+
+        for (int t = 0; t < 4; ++t)
+        {
+            const auto d = splat (damp[i + t]);
+            const auto keep = splat (1.0f - damp[i + t]);
+            const auto in = splat (input[i + t]);
+            const auto fb = splat (feedback[i + t]);
+
+            lastLow = undenormalise ((low[t] * keep) + (lastLow * d));
+            lastHigh = undenormalise ((high[t] * keep) + (lastHigh * d));
+            low[t] = undenormalise (in + (lastLow * fb));
+            high[t] = undenormalise (in + (lastHigh * fb));
+        }
+
+        transpose (low[0], low[1], low[2], low[3]);
+        transpose (high[0], high[1], high[2], high[3]);
+        store4 (l0 + i, low[0]);
+        store4 (l1 + i, low[1]);
+        store4 (l2 + i, low[2]);
+        store4 (l3 + i, low[3]);
+        store4 (l4 + i, high[0]);
+        store4 (l5 + i, high[1]);
+        store4 (l6 + i, high[2]);
+        store4 (l7 + i, high[3]);
+    }
+
+    store4 (state, lastLow);
+    store4 (state + 4, lastHigh);
+
+    for (; i < n; ++i)
     {
         const float d = damp[i];
         const float keep = 1.0f - d;
 
-#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
         {
-            l[j] = (lines[j][i] * keep) + (l[j] * d);
-            l[j] = undenormalise (l[j]);
-            filtered[j * stride + i] = l[j];
+            state[j] = undenormalise ((lines[j][i] * keep) + (state[j] * d));
+            lines[j][i] = undenormalise (input[i] + (state[j] * feedback[i]));
         }
     }
-
-    for (int j = 0; j < 8; ++j)
-        state[j] = l[j];
-}
-
-/** Writes a comb's line: the input plus its filtered output fed back. */
-VELDTONE_HOT_LOOP
-void writeComb (float* __restrict line,
-                const float* __restrict input,
-                const float* __restrict filtered,
-                const float* __restrict feedback,
-                int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        line[i] = undenormalise (input[i] + (filtered[i] * feedback[i]));
 }
 
 VELDTONE_HOT_LOOP
@@ -150,21 +210,38 @@ void BlockReverb::DelayLine::setSize (int size)
 {
     size = std::max (size, 1);
 
-    if ((size_t) size != buffer.size())
+    if (size != length)
     {
         index = 0;
-        buffer.assign ((size_t) size, 0.0f);
+        length = size;
+        buffer.assign ((size_t) (size + runLength), 0.0f);
     }
 
+    clear();
+}
+
+void BlockReverb::DelayLine::clear() noexcept
+{
     std::fill (buffer.begin(), buffer.end(), 0.0f);
 }
 
-void BlockReverb::DelayLine::advance (int n) noexcept
+float* BlockReverb::DelayLine::beginRun (int n) noexcept
 {
+    if (const auto past = index + n - length; past > 0)
+        std::copy (buffer.data(), buffer.data() + past, buffer.data() + length);
+
+    return buffer.data() + index;
+}
+
+void BlockReverb::DelayLine::endRun (int n) noexcept
+{
+    if (const auto past = index + n - length; past > 0)
+        std::copy (buffer.data() + length, buffer.data() + length + past, buffer.data());
+
     index += n;
 
-    if (index >= (int) buffer.size())
-        index -= (int) buffer.size();
+    if (index >= length)
+        index -= length;
 }
 
 //==============================================================================
@@ -211,6 +288,19 @@ void BlockReverb::setSampleRate (double sampleRate)
     for (auto& side : combLast)
         side.fill (0.0f);
 
+    // A run may not be longer than a line: each sample of it is read once
+    // before it is written.
+    shortestLine = runLength;
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        for (const auto& comb : combs[side])
+            shortestLine = std::min (shortestLine, comb.length);
+
+        for (const auto& allPass : allPasses[side])
+            shortestLine = std::min (shortestLine, allPass.length);
+    }
+
     constexpr double smoothTime = 0.01;
 
     for (auto* value : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
@@ -222,30 +312,19 @@ void BlockReverb::reset()
     for (size_t side = 0; side < 2; ++side)
     {
         for (auto& comb : combs[side])
-            std::fill (comb.buffer.begin(), comb.buffer.end(), 0.0f);
+            comb.clear();
 
         for (auto& allPass : allPasses[side])
-            std::fill (allPass.buffer.begin(), allPass.buffer.end(), 0.0f);
+            allPass.clear();
 
         combLast[side].fill (0.0f);
     }
 }
 
 //==============================================================================
-int BlockReverb::runFor (int channels, int wanted) const noexcept
+int BlockReverb::runFor (int wanted) const noexcept
 {
-    auto n = std::min (wanted, runLength);
-
-    for (size_t side = 0; side < (size_t) channels; ++side)
-    {
-        for (const auto& comb : combs[side])
-            n = std::min (n, comb.samplesBeforeWrap());
-
-        for (const auto& allPass : allPasses[side])
-            n = std::min (n, allPass.samplesBeforeWrap());
-    }
-
-    return n;
+    return std::min (wanted, shortestLine);
 }
 
 void BlockReverb::fillRun (juce::SmoothedValue<float>& value, float* destination, int n) noexcept
@@ -266,27 +345,24 @@ void BlockReverb::runCombs (int channel, const float* in, float* output, int n) 
     float* lines[numCombs];
 
     for (size_t j = 0; j < (size_t) numCombs; ++j)
-        lines[j] = side[j].here();
+        lines[j] = side[j].beginRun (n);
 
     // Everything the combs put out in this run was written before it: a run
-    // ends before any line wraps, and each line is read at a sample before
+    // is no longer than any line, and each line is read at a sample before
     // it is written there.
     sumCombOutputs (lines, output, n);
-    filterCombOutputs (lines, combLast[(size_t) channel].data(), dampRun.data(), filtered.data(), runLength, n);
+    updateCombs (lines, combLast[(size_t) channel].data(), in, dampRun.data(), feedbackRun.data(), n);
 
-    for (size_t j = 0; j < (size_t) numCombs; ++j)
-    {
-        writeComb (lines[j], in, filtered.data() + j * (size_t) runLength, feedbackRun.data(), n);
-        side[j].advance (n);
-    }
+    for (auto& comb : side)
+        comb.endRun (n);
 }
 
 void BlockReverb::runAllPasses (int channel, float* signal, int n) noexcept
 {
     for (auto& allPass : allPasses[(size_t) channel])
     {
-        runAllPass (allPass.here(), signal, n);
-        allPass.advance (n);
+        runAllPass (allPass.beginRun (n), signal, n);
+        allPass.endRun (n);
     }
 }
 
@@ -294,7 +370,7 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
 {
     for (int start = 0; start < numSamples;)
     {
-        const auto n = runFor (2, numSamples - start);
+        const auto n = runFor (numSamples - start);
 
         fillRun (damping, dampRun.data(), n);
         fillRun (feedback, feedbackRun.data(), n);
@@ -319,7 +395,7 @@ void BlockReverb::processMono (float* samples, int numSamples) noexcept
     // gain stands still.
     for (int start = 0; start < numSamples;)
     {
-        const auto n = runFor (1, numSamples - start);
+        const auto n = runFor (numSamples - start);
 
         fillRun (damping, dampRun.data(), n);
         fillRun (feedback, feedbackRun.data(), n);

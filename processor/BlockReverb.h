@@ -10,10 +10,12 @@ namespace veldtone
 
 /** The framework's reverb (eight parallel combs and four allpasses in series
     per side, the same tunings, gains and ten-millisecond parameter glides),
-    worked through in runs of samples instead of one sample at a time: every
-    run ends before any delay line wraps, so each filter reads and writes one
-    contiguous stretch, the sixteen combs' feedback filters run side by side,
-    and everything that does not feed back works on whole runs. Each sample
+    worked through in runs of samples instead of one sample at a time: each
+    filter reads and writes one contiguous stretch per run, the sixteen
+    combs' feedback filters run side by side,
+    and everything that does not feed back works on whole runs. Each line
+    keeps a copy of its first samples after its end, so that a run can go
+    on across the wrap. Each sample
     comes out exactly as juce::Reverb makes it, bit for bit, for the same
     calls.
 
@@ -48,27 +50,36 @@ public:
     static constexpr int numAllPasses = 4;
 
 private:
-    struct DelayLine
-    {
-        std::vector<float> buffer;
-        int index = 0;
-
-        void setSize (int size);
-        int samplesBeforeWrap() const noexcept { return (int) buffer.size() - index; }
-        float* here() noexcept { return buffer.data() + index; }
-        void advance (int n) noexcept;
-    };
-
     /** Longest run worked through at once. */
     static constexpr int runLength = 256;
 
-    int runFor (int channels, int wanted) const noexcept;
+    /** A line of `length` samples, read and written at one position that
+        moves on by one each sample. Its first samples are mirrored after
+        its end while a run crosses the wrap. */
+    struct DelayLine
+    {
+        std::vector<float> buffer;
+        int length = 0;
+        int index = 0;
+
+        void setSize (int size);
+        void clear() noexcept;
+
+        /** The n samples from the position on, contiguous (n <= length). */
+        float* beginRun (int n) noexcept;
+
+        /** Moves on by n, bringing what was written past the end back to the start. */
+        void endRun (int n) noexcept;
+    };
+
+    int runFor (int wanted) const noexcept;
     void fillRun (juce::SmoothedValue<float>& value, float* destination, int n) noexcept;
     void runCombs (int channel, const float* input, float* output, int n) noexcept;
     void runAllPasses (int channel, float* signal, int n) noexcept;
 
     Parameters parameters;
     float gain = 0.015f;
+    int shortestLine = 1;
 
     std::array<std::array<DelayLine, numCombs>, 2> combs;
     std::array<std::array<float, numCombs>, 2> combLast {};
@@ -76,10 +87,9 @@ private:
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 
-    // Per-run scratch: the comb input, each side's sum, the feedback filters'
-    // outputs, and the parameter values of every sample of the run.
+    // Per-run scratch: the comb input, each side's sum, and the parameter
+    // values of every sample of the run.
     std::array<float, runLength> input {}, sumLeft {}, sumRight {};
-    std::array<float, runLength * numCombs> filtered {};
     std::array<float, runLength> dampRun {}, feedbackRun {}, dryRun {}, wet1Run {}, wet2Run {};
 };
 
