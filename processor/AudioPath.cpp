@@ -9,6 +9,7 @@
 #include "processor/HotLoops.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -156,6 +157,42 @@ struct DelayLines
     int length;
 };
 
+using Float4 = float __attribute__ ((vector_size (16)));
+
+inline Float4 load4 (const float* p) noexcept
+{
+    Float4 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
+
+/** The steady delay's arithmetic, four samples per step, over the whole
+    fours of `run`; returns how many samples it did. */
+VELDTONE_HOT_LOOP
+int delayFours (const float* readL, const float* readR, float* writeL, float* writeR, float* inOutL, float* inOutR, int run, float fraction, float wet) noexcept
+{
+    const auto f = splat (fraction), level = splat (wet), feedback = splat (delayFeedback);
+    int k = 0;
+
+    for (; k + 4 <= run; k += 4)
+    {
+        const auto l0 = load4 (readL + k), l1 = load4 (readL + k + 1);
+        const auto r0 = load4 (readR + k), r1 = load4 (readR + k + 1);
+        const auto dL = l0 + (l1 - l0) * f;
+        const auto dR = r0 + (r1 - r0) * f;
+        const auto inL = load4 (inOutL + k), inR = load4 (inOutR + k);
+        store4 (writeL + k, inL + feedback * dR);
+        store4 (writeR + k, inR + feedback * dL);
+        store4 (inOutL + k, inL + level * dL);
+        store4 (inOutR + k, inR + level * dR);
+    }
+
+    return k;
+}
+
 void delaySteady (DelayLines lines, float* inOutL, float* inOutR, int n, int& writePosition, float delay, float wet) noexcept
 {
     // The read position is w - delay: a whole `back` samples behind, plus a
@@ -198,8 +235,14 @@ void delaySteady (DelayLines lines, float* inOutL, float* inOutR, int n, int& wr
         const float* readR = lines.right + i0;
         float* writeL = lines.left + w;
         float* writeR = lines.right + w;
+        int k = 0;
 
-        for (int k = 0; k < run; ++k)
+        // Four samples at a time where none of the four reads what the same
+        // four write.
+        if (back > 4 && inOutR != nullptr)
+            k = delayFours (readL, readR, writeL, writeR, inOutL + i, inOutR + i, run, fraction, wet);
+
+        for (; k < run; ++k)
         {
             const auto dL = readL[k] + (readL[k + 1] - readL[k]) * fraction;
             const auto dR = readR[k] + (readR[k + 1] - readR[k]) * fraction;
