@@ -153,6 +153,97 @@ void updateCombs (float* const* lines, float* state, const float* input, const f
     }
 }
 
+#if VELDTONE_HAS_WIDE_TARGET
+using Float8 = float __attribute__ ((vector_size (32)));
+
+VELDTONE_WIDE_TARGET inline Float8 load8 (const float* p) noexcept
+{
+    Float8 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+VELDTONE_WIDE_TARGET inline void store8 (float* p, Float8 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+VELDTONE_WIDE_TARGET inline Float8 splat8 (float x) noexcept { return Float8 { x, x, x, x, x, x, x, x }; }
+
+VELDTONE_WIDE_TARGET inline Float8 undenormalise (Float8 x) noexcept
+{
+    x += splat8 (0.1f);
+    x -= splat8 (0.1f);
+    return x;
+}
+
+/** Eight rows of eight become eight columns of eight. */
+VELDTONE_WIDE_TARGET inline void transpose (Float8* r) noexcept
+{
+    Float8 t[8], u[8];
+
+    for (int k = 0; k < 8; k += 2)
+    {
+        t[k] = __builtin_shufflevector (r[k], r[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[k + 1] = __builtin_shufflevector (r[k], r[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+
+    for (int k = 0; k < 8; k += 4)
+    {
+        u[k] = __builtin_shufflevector (t[k], t[k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[k + 1] = __builtin_shufflevector (t[k], t[k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[k + 2] = __builtin_shufflevector (t[k + 1], t[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[k + 3] = __builtin_shufflevector (t[k + 1], t[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+
+    for (int k = 0; k < 4; ++k)
+    {
+        r[k] = __builtin_shufflevector (u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        r[k + 4] = __builtin_shufflevector (u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+/** updateCombs with all eight combs in one register: eight samples of the
+    eight lines at a time. */
+VELDTONE_WIDE_TARGET
+void updateCombsWide (float* const* lines, float* state, const float* input, const float* damp, const float* feedback, int n) noexcept
+{
+    Float8 last = load8 (state);
+    int i = 0;
+
+    for (; i + 8 <= n; i += 8)
+    {
+        Float8 r[8];
+
+        for (int j = 0; j < 8; ++j)
+            r[j] = load8 (lines[j] + i);
+
+        transpose (r);
+
+        for (int t = 0; t < 8; ++t)
+        {
+            last = undenormalise ((r[t] * splat8 (1.0f - damp[i + t])) + (last * splat8 (damp[i + t])));
+            r[t] = undenormalise (splat8 (input[i + t]) + (last * splat8 (feedback[i + t])));
+        }
+
+        transpose (r);
+
+        for (int j = 0; j < 8; ++j)
+            store8 (lines[j] + i, r[j]);
+    }
+
+    store8 (state, last);
+
+    for (; i < n; ++i)
+    {
+        const float d = damp[i];
+        const float keep = 1.0f - d;
+
+        for (int j = 0; j < 8; ++j)
+        {
+            state[j] = undenormalise ((lines[j][i] * keep) + (state[j] * d));
+            lines[j][i] = undenormalise (input[i] + (state[j] * feedback[i]));
+        }
+    }
+}
+#endif
+
 VELDTONE_HOT_LOOP
 void runAllPass (float* __restrict line, float* __restrict signal, int n) noexcept
 {
@@ -245,10 +336,15 @@ void BlockReverb::DelayLine::endRun (int n) noexcept
 }
 
 //==============================================================================
-BlockReverb::BlockReverb()
+BlockReverb::BlockReverb() : wide (hasWideRegisters())
 {
     setParameters (Parameters());
     setSampleRate (44100.0);
+}
+
+void BlockReverb::useWideRegisters (bool shouldUse) noexcept
+{
+    wide = shouldUse && hasWideRegisters();
 }
 
 void BlockReverb::setParameters (const Parameters& newParameters)
@@ -351,7 +447,12 @@ void BlockReverb::runCombs (int channel, const float* in, float* output, int n) 
     // is no longer than any line, and each line is read at a sample before
     // it is written there.
     sumCombOutputs (lines, output, n);
-    updateCombs (lines, combLast[(size_t) channel].data(), in, dampRun.data(), feedbackRun.data(), n);
+#if VELDTONE_HAS_WIDE_TARGET
+    if (wide)
+        updateCombsWide (lines, combLast[(size_t) channel].data(), in, dampRun.data(), feedbackRun.data(), n);
+    else
+#endif
+        updateCombs (lines, combLast[(size_t) channel].data(), in, dampRun.data(), feedbackRun.data(), n);
 
     for (auto& comb : side)
         comb.endRun (n);

@@ -46,6 +46,12 @@ public:
     void processStereo (float* left, float* right, int numSamples) noexcept;
     void processMono (float* samples, int numSamples) noexcept;
 
+    /** Whether the combs take eight at a time where the processor can (the
+        default), or four at a time as on any x86-64. The samples are the
+        same either way. */
+    void useWideRegisters (bool shouldUse) noexcept;
+    bool usesWideRegisters() const noexcept { return wide; }
+
     static constexpr int numCombs = 8;
     static constexpr int numAllPasses = 4;
 
@@ -80,6 +86,7 @@ private:
     Parameters parameters;
     float gain = 0.015f;
     int shortestLine = 1;
+    bool wide = false;
 
     std::array<std::array<DelayLine, numCombs>, 2> combs;
     std::array<std::array<float, numCombs>, 2> combLast {};

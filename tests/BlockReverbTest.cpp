@@ -62,70 +62,76 @@ TEST (BlockReverb, GivesTheFrameworkReverbsSamplesBitForBit)
         { 96000.0, 4096, true }, { 22050.0, 300, true }, { 44100.0, 512, false },  { 96000.0, 33, false },
     };
 
-    for (const auto& c : cases)
+    // The four-wide build of the combs is checked too where the eight-wide
+    // one runs.
+    for (bool wide : { true, false })
     {
-        const auto length = (int) (2.5 * c.sampleRate);
-        const auto inLeft = testSignal (length, 1);
-        const auto inRight = testSignal (length, 2);
-
-        juce::Reverb reference;
-        veldtone::BlockReverb reverb;
-
-        // As the processor does it: parameters, then the rate.
-        reference.setParameters (parametersFor (0));
-        reverb.setParameters (parametersFor (0));
-        reference.setSampleRate (c.sampleRate);
-        reverb.setSampleRate (c.sampleRate);
-
-        auto expectedLeft = inLeft, expectedRight = inRight;
-        auto left = inLeft, right = inRight;
-
-        // A change of parameters every 0.1 s, at the block boundary after.
-        const auto stretch = (int) (0.1 * c.sampleRate);
-        int k = 0;
-
-        for (int start = 0; start < length; start += c.blockSize)
+        for (const auto& c : cases)
         {
-            if (start / stretch != k)
+            const auto length = (int) (2.5 * c.sampleRate);
+            const auto inLeft = testSignal (length, 1);
+            const auto inRight = testSignal (length, 2);
+
+            juce::Reverb reference;
+            veldtone::BlockReverb reverb;
+            reverb.useWideRegisters (wide);
+
+            // As the processor does it: parameters, then the rate.
+            reference.setParameters (parametersFor (0));
+            reverb.setParameters (parametersFor (0));
+            reference.setSampleRate (c.sampleRate);
+            reverb.setSampleRate (c.sampleRate);
+
+            auto expectedLeft = inLeft, expectedRight = inRight;
+            auto left = inLeft, right = inRight;
+
+            // A change of parameters every 0.1 s, at the block boundary after.
+            const auto stretch = (int) (0.1 * c.sampleRate);
+            int k = 0;
+
+            for (int start = 0; start < length; start += c.blockSize)
             {
-                k = start / stretch;
-                reference.setParameters (parametersFor (k));
-                reverb.setParameters (parametersFor (k));
+                if (start / stretch != k)
+                {
+                    k = start / stretch;
+                    reference.setParameters (parametersFor (k));
+                    reverb.setParameters (parametersFor (k));
+                }
+
+                const auto n = std::min (c.blockSize, length - start);
+
+                if (c.stereo)
+                {
+                    reference.processStereo (expectedLeft.data() + start, expectedRight.data() + start, n);
+                    reverb.processStereo (left.data() + start, right.data() + start, n);
+                }
+                else
+                {
+                    reference.processMono (expectedLeft.data() + start, n);
+                    reverb.processMono (left.data() + start, n);
+                }
             }
 
-            const auto n = std::min (c.blockSize, length - start);
+            int differing = 0, firstDifference = -1;
+            float largestWet = 0.0f;
 
-            if (c.stereo)
+            for (int n = 0; n < length; ++n)
             {
-                reference.processStereo (expectedLeft.data() + start, expectedRight.data() + start, n);
-                reverb.processStereo (left.data() + start, right.data() + start, n);
+                const auto i = (size_t) n;
+                const bool same = sameBits (left[i], expectedLeft[i]) && (! c.stereo || sameBits (right[i], expectedRight[i]));
+
+                if (! same && differing++ == 0)
+                    firstDifference = n;
+
+                largestWet = std::max (largestWet, std::abs (expectedLeft[i] - inLeft[i]));
             }
-            else
-            {
-                reference.processMono (expectedLeft.data() + start, n);
-                reverb.processMono (left.data() + start, n);
-            }
+
+            EXPECT_EQ (differing, 0) << c.sampleRate << " Hz, blocks of " << c.blockSize << (c.stereo ? " stereo" : " mono")
+                                     << (reverb.usesWideRegisters() ? ", wide" : "") << ", first at sample " << firstDifference;
+
+            // The comparison means something only if the reverb was heard.
+            EXPECT_GT (largestWet, 0.05f);
         }
-
-        int differing = 0, firstDifference = -1;
-        float largestWet = 0.0f;
-
-        for (int n = 0; n < length; ++n)
-        {
-            const auto i = (size_t) n;
-            const bool same = sameBits (left[i], expectedLeft[i]) && (! c.stereo || sameBits (right[i], expectedRight[i]));
-
-            if (! same && differing++ == 0)
-                firstDifference = n;
-
-            largestWet = std::max (largestWet, std::abs (expectedLeft[i] - inLeft[i]));
-        }
-
-        EXPECT_EQ (differing, 0) << c.sampleRate << " Hz, blocks of " << c.blockSize << (c.stereo ? " stereo" : " mono")
-                                 << ", first at sample " << firstDifference;
-
-        // The comparison means something only if the reverb was heard.
-        EXPECT_GT (largestWet, 0.05f);
     }
 }
 
