@@ -127,73 +127,87 @@ TEST (ParameterJump, AProgramChangeWhileAChordRingsDoesNotClick)
 
 namespace
 {
-/** Runs a stage over a steady input in blocks of `size` after its parameter
-    moved from `from` to `to`, and returns the output of the first channel. */
-std::vector<float> glideThroughStage (VeldtoneAudioProcessor& processor, const char* id, float from, float to, int size, int total,
-                                      void (VeldtoneAudioProcessor::*stage) (juce::AudioBuffer<float>&))
+using Stage = void (VeldtoneAudioProcessor::*) (juce::AudioBuffer<float>&);
+
+/** Prepares with the parameter at `from`, moves it to `to` and runs a stage
+    over a fixed stereo signal in blocks of `size`; returns both channels. */
+veldtone::testing::Channels glideThroughStage (VeldtoneAudioProcessor& processor, const char* id, float from, float to, int size, int total, Stage stage)
 {
     set (processor, id, from);
     processor.prepareToPlay (rate, blockSize);
     set (processor, id, to);
 
-    std::vector<float> out;
-    juce::AudioBuffer<float> buffer (2, size);
-
-    for (int start = 0; start < total; start += size)
+    // Two unrelated tones, one high enough for the tone stage's upper band,
+    // different on the two sides.
+    static const auto signal = []
     {
-        const auto n = std::min (size, total - start);
-        buffer.setSize (2, n, false, false, true);
-
-        // Left only: the width stage's side signal is then half the input.
-        for (int i = 0; i < n; ++i)
+        veldtone::testing::Channels tones;
+        for (int n = 0; n < 4096; ++n)
         {
-            buffer.setSample (0, i, 0.5f);
-            buffer.setSample (1, i, 0.0f);
+            const auto t = 2.0 * juce::MathConstants<double>::pi * (double) n / rate;
+            tones[0].push_back ((float) (0.4 * std::sin (330.0 * t) + 0.2 * std::sin (5100.0 * t)));
+            tones[1].push_back ((float) (0.3 * std::sin (440.0 * t)));
         }
+        return tones;
+    }();
 
-        (processor.*stage) (buffer);
-        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
-    }
+    return veldtone::testing::renderInBlocks (
+        total, size, 2, {},
+        [&, position = 0] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) mutable
+        {
+            for (int c = 0; c < 2; ++c)
+                buffer.copyFrom (c, 0, signal[(size_t) c].data() + position, buffer.getNumSamples());
 
-    return out;
+            position += buffer.getNumSamples();
+            (processor.*stage) (buffer);
+        });
 }
 } // namespace
 
+// Each gliding gain acts on the output alone (the filter states and delay
+// lines do not depend on it), so once it has arrived the stage gives exactly
+// what it gives when the new value stood from the start.
 TEST (ParameterJump, AGlideArrivesExactlyOnItsValueWithin20MillisecondsAtEveryBlockSize)
 {
     struct Case
     {
         const char* id;
         float from, to;
-        void (VeldtoneAudioProcessor::*stage) (juce::AudioBuffer<float>&);
+        Stage stage;
     };
 
     const Case cases[] { { ids::dynamics, 0.0f, 1.0f, &VeldtoneAudioProcessor::applyOutputStage },
-                         { ids::stereoSpread, 2.0f, 0.0f, &VeldtoneAudioProcessor::applyStereoSpread } };
+                         { ids::stereoSpread, 2.0f, 0.0f, &VeldtoneAudioProcessor::applyStereoSpread },
+                         { ids::timbre, 1.0f, 0.0f, &VeldtoneAudioProcessor::applyTone },
+                         // The echo switched on, 1 ms behind: it fades in.
+                         { ids::delayTime, 0.0f, 1.0f, &VeldtoneAudioProcessor::processDelay } };
 
     const auto glideLength = (int) std::floor (0.02 * rate);
-
+    const auto total = glideLength + 64;
     VeldtoneAudioProcessor processor;
 
     for (const auto& c : cases)
     {
-        // What the stage gives once the new value stands, and before.
-        const auto arrived = glideThroughStage (processor, c.id, c.to, c.to, 64, 64, c.stage)[0];
-        const auto departed = glideThroughStage (processor, c.id, c.from, c.from, 64, 64, c.stage)[0];
-        ASSERT_GT (std::abs (arrived - departed), 0.05f);
+        const auto standing = glideThroughStage (processor, c.id, c.to, c.to, blockSize, 4096, c.stage);
+        const auto before = glideThroughStage (processor, c.id, c.from, c.from, blockSize, total, c.stage);
 
         for (int size = 1; size <= 4096; ++size)
         {
-            const auto total = std::max (glideLength + 64, size);
-            const auto out = glideThroughStage (processor, c.id, c.from, c.to, size, total, c.stage);
+            const auto out = glideThroughStage (processor, c.id, c.from, c.to, size, std::max (total, size), c.stage);
 
-            // It moves away from the old value at once, gradually...
-            ASSERT_LT (std::abs (out[0] - departed), 0.01f * std::abs (arrived - departed)) << c.id << ", blocks of " << size;
-            ASSERT_NE (out[(size_t) glideLength - 2], arrived) << c.id << ", blocks of " << size;
+            // The first sample is still nearly the old value's...
+            ASSERT_LT (std::abs (out[0][0] - before[0][0]), 0.01f * std::abs (standing[0][0] - before[0][0]) + 1.0e-6f)
+                << c.id << ", blocks of " << size;
 
-            // ...and from 20 ms on it is exactly the new value.
-            for (int n = glideLength - 1; n < total; ++n)
-                ASSERT_EQ (out[(size_t) n], arrived) << c.id << ", blocks of " << size << ", sample " << n;
+            // ...the one before the 20 ms are up not yet the new one's...
+            ASSERT_TRUE (out[0][(size_t) glideLength - 2] != standing[0][(size_t) glideLength - 2]
+                         || out[1][(size_t) glideLength - 2] != standing[1][(size_t) glideLength - 2])
+                << c.id << ", blocks of " << size;
+
+            // ...and from 20 ms on every sample is exactly the new value's.
+            for (size_t ch = 0; ch < 2; ++ch)
+                for (auto n = (size_t) glideLength - 1; n < out[ch].size(); ++n)
+                    ASSERT_EQ (out[ch][n], standing[ch][n]) << c.id << ", blocks of " << size << ", channel " << ch << ", sample " << n;
         }
     }
 }
