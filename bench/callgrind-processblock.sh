@@ -43,7 +43,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
             else if (name ~ /juce::Synthesiser::renderNextBlock/) stage = "synthesiser (voices, MIDI, allocation)"
             else if (name ~ /VeldtoneAudioProcessor::applyTone/) stage = "tone"
             else if (name ~ /VeldtoneAudioProcessor::processDelay/) stage = "delay"
-            else if (name ~ /VeldtoneAudioProcessor::applyReverb/) stage = "reverb"
+            else if (name ~ /VeldtoneAudioProcessor::applyReverb/ || name ~ /BlockReverb::process(Stereo|Mono)/) stage = "reverb"
             else if (name ~ /VeldtoneAudioProcessor::applyStereoSpread/) stage = "width"
             else if (name ~ /VeldtoneAudioProcessor::applyOutputStage/) stage = "output"
             else if (name ~ /MidiKeyboardState::processNextMidiBuffer/) stage = "keyboard state"

@@ -1,9 +1,15 @@
 // The processor's audio path: preparing for a sample rate, and the block
 // itself, from the voices through tone, delay, reverb, width and output.
+//
+// Built without contracting a multiply and an add into one rounding: both
+// builds of the loops (any x86-64, and AVX2) then give the same samples.
 
 #include "processor/VeldtoneAudioProcessor.h"
 
+#include "processor/HotLoops.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -11,15 +17,14 @@ namespace ids = veldtone::ParameterIDs;
 
 float clamp01 (float x) { return x < 0.0f ? 0.0f : juce::jmin (x, 1.0f); }
 
-/** A parameter's plain value, 0 for an ID that is not in the tree. Takes the
-    ID as it is spelled in the table: no string is built on the audio thread.
-    A value that is not a number also reads as 0: once inside a filter or a
+/** A parameter's plain value, 0 for a parameter that is not in the tree. A
+    value that is not a number also reads as 0: once inside a filter or a
     delay line it would never leave again. */
-float readParameter (const juce::AudioProcessorValueTreeState& state, const char* parameterID)
+float readParameter (const std::atomic<float>* value)
 {
-    if (auto* value = state.getRawParameterValue (parameterID))
+    if (value != nullptr)
     {
-        const auto v = value->load();
+        const auto v = value->load (std::memory_order_relaxed);
         return std::isfinite (v) ? v : 0.0f;
     }
 
@@ -31,7 +36,292 @@ constexpr float delayFeedback = 0.31f;
 constexpr double delayLineSeconds = 1.25;
 constexpr double delayGlideSeconds = 0.035;
 constexpr float outputCeiling = 0.94f;
+
+/** Frames worked through at once while a gain glides. */
+constexpr int glideRun = 256;
+
+float upperGainFor (float timbre) { return 0.45f + 1.5f * timbre; }
+
+float driveFor (float dynamics)
+{
+    // -5 dB at dynamics 0 up to -1.5 dB at 1.
+    return 1.12f * juce::Decibels::decibelsToGain (3.5f * dynamics - 5.0f);
+}
+
+/** The next `n` values of a glide. */
+void fillGlide (juce::SmoothedValue<float>& value, float* destination, int n)
+{
+    for (int i = 0; i < n; ++i)
+        destination[i] = value.getNextValue();
+}
+
+//==============================================================================
+/** tanh as a ratio of two polynomials on [-7.9, 7.9], where it is within
+    4e-7 of the true value, and exactly +-1 beyond; never above 1 in size. */
+inline float boundedTanh (float x) noexcept
+{
+    constexpr float limit = 7.90531110763549805f;
+    x = x < -limit ? -limit : x;
+    x = x > limit ? limit : x;
+    const auto x2 = x * x;
+
+    auto p = -2.76076847742355e-16f;
+    p = p * x2 + 2.00018790482477e-13f;
+    p = p * x2 - 8.60467152213735e-11f;
+    p = p * x2 + 5.12229709037114e-08f;
+    p = p * x2 + 1.48572235717979e-05f;
+    p = p * x2 + 6.37261928875436e-04f;
+    p = p * x2 + 4.89352455891786e-03f;
+    p = p * x;
+
+    auto q = 1.19825839466702e-06f;
+    q = q * x2 + 1.18534705686654e-04f;
+    q = q * x2 + 2.26843463243900e-03f;
+    q = q * x2 + 4.89352518554385e-03f;
+
+    auto y = p / q;
+    y = y < -1.0f ? -1.0f : y;
+    return y > 1.0f ? 1.0f : y;
+}
+
+VELDTONE_HOT_LOOP
+void saturate (float* samples, int n, float drive) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        samples[i] = outputCeiling * boundedTanh (drive * samples[i]);
+}
+
+VELDTONE_HOT_LOOP
+void saturateGliding (float* __restrict samples, const float* __restrict drive, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        samples[i] = outputCeiling * boundedTanh (drive[i] * samples[i]);
+}
+
+VELDTONE_HOT_LOOP
+void widen (float* __restrict left, float* __restrict right, int n, float spread) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto mid = (left[i] + right[i]) * 0.5f;
+        const auto side = (left[i] - right[i]) * 0.5f * spread;
+        left[i] = mid + side;
+        right[i] = mid - side;
+    }
+}
+
+VELDTONE_HOT_LOOP
+void widenGliding (float* __restrict left, float* __restrict right, const float* __restrict spread, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto mid = (left[i] + right[i]) * 0.5f;
+        const auto side = (left[i] - right[i]) * 0.5f * spread[i];
+        left[i] = mid + side;
+        right[i] = mid - side;
+    }
+}
+
+/** The tone filters of one channel, or of two side by side; the upper
+    band's gain is one value, or one per sample while it glides. */
+template <bool gliding>
+void tone (float* left, float* right, int n, std::array<float, 4>& state, float lowPass, float split, const float* gains, float gain) noexcept
+{
+    auto lpL = state[0], lowL = state[2], lpR = state[1], lowR = state[3];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto g = gliding ? gains[i] : gain;
+
+        lpL += (left[i] - lpL) * lowPass;
+        lowL += (lpL - lowL) * split;
+        left[i] = lowL + (lpL - lowL) * g;
+
+        if (right != nullptr)
+        {
+            lpR += (right[i] - lpR) * lowPass;
+            lowR += (lpR - lowR) * split;
+            right[i] = lowR + (lpR - lowR) * g;
+        }
+    }
+
+    state = { lpL, lpR, lowL, lowR };
+}
+
+/** The stereo delay while its time stands still: read and write positions
+    move together, so each run up to the next wrap is plain indexing. */
+struct DelayLines
+{
+    float* left;
+    float* right;
+    int length;
+};
+
+using Float4 = float __attribute__ ((vector_size (16)));
+
+inline Float4 load4 (const float* p) noexcept
+{
+    Float4 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
+
+/** The steady delay's arithmetic, four samples per step, over the whole
+    fours of `run`; returns how many samples it did. */
+VELDTONE_HOT_LOOP
+int delayFours (const float* readL, const float* readR, float* writeL, float* writeR, float* inOutL, float* inOutR, int run, float fraction, float wet) noexcept
+{
+    const auto f = splat (fraction), level = splat (wet), feedback = splat (delayFeedback);
+    int k = 0;
+
+    for (; k + 4 <= run; k += 4)
+    {
+        const auto l0 = load4 (readL + k), l1 = load4 (readL + k + 1);
+        const auto r0 = load4 (readR + k), r1 = load4 (readR + k + 1);
+        const auto dL = l0 + (l1 - l0) * f;
+        const auto dR = r0 + (r1 - r0) * f;
+        const auto inL = load4 (inOutL + k), inR = load4 (inOutR + k);
+        store4 (writeL + k, inL + feedback * dR);
+        store4 (writeR + k, inR + feedback * dL);
+        store4 (inOutL + k, inL + level * dL);
+        store4 (inOutR + k, inR + level * dR);
+    }
+
+    return k;
+}
+
+void delaySteady (DelayLines lines, float* inOutL, float* inOutR, int n, int& writePosition, float delay, float wet) noexcept
+{
+    // The read position is w - delay: a whole `back` samples behind, plus a
+    // fraction that every sample shares (as the per-sample arithmetic in
+    // double gives it).
+    const auto back = (int) std::ceil ((double) delay);
+    const auto fraction = (float) ((double) back - (double) delay);
+    const auto length = lines.length;
+    auto w = writePosition;
+
+    for (int i = 0; i < n;)
+    {
+        auto i0 = w - back;
+        if (i0 < 0)
+            i0 += length;
+
+        // Up to the first wrap of the write position, the read position or
+        // the sample after it.
+        auto run = juce::jmin (n - i, length - w, length - 1 - i0);
+
+        if (run <= 0)
+        {
+            // i1 wraps to the start of the line: one sample on its own.
+            const auto dL = lines.left[i0] + (lines.left[0] - lines.left[i0]) * fraction;
+            const auto dR = lines.right[i0] + (lines.right[0] - lines.right[i0]) * fraction;
+            const auto inL = inOutL[i];
+            const auto inR = inOutR != nullptr ? inOutR[i] : 0.0f;
+            lines.left[w] = inL + delayFeedback * dR;
+            lines.right[w] = inR + delayFeedback * dL;
+            inOutL[i] = inL + wet * dL;
+            if (inOutR != nullptr)
+                inOutR[i] = inR + wet * dR;
+            if (++w == length)
+                w = 0;
+            ++i;
+            continue;
+        }
+
+        const float* readL = lines.left + i0;
+        const float* readR = lines.right + i0;
+        float* writeL = lines.left + w;
+        float* writeR = lines.right + w;
+        int k = 0;
+
+        // Four samples at a time where none of the four reads what the same
+        // four write.
+        if (back > 4 && inOutR != nullptr)
+            k = delayFours (readL, readR, writeL, writeR, inOutL + i, inOutR + i, run, fraction, wet);
+
+        for (; k < run; ++k)
+        {
+            const auto dL = readL[k] + (readL[k + 1] - readL[k]) * fraction;
+            const auto dR = readR[k] + (readR[k + 1] - readR[k]) * fraction;
+            const auto inL = inOutL[i + k];
+            const auto inR = inOutR != nullptr ? inOutR[i + k] : 0.0f;
+            writeL[k] = inL + delayFeedback * dR;
+            writeR[k] = inR + delayFeedback * dL;
+            inOutL[i + k] = inL + wet * dL;
+            if (inOutR != nullptr)
+                inOutR[i + k] = inR + wet * dR;
+        }
+
+        i += run;
+        w += run;
+        if (w == length)
+            w = 0;
+    }
+
+    writePosition = w;
+}
+
+/** The stereo delay while its time or its level glides: one read position
+    per sample. */
+void delayGliding (DelayLines lines,
+                   float* inOutL,
+                   float* inOutR,
+                   int n,
+                   int& writePosition,
+                   juce::SmoothedValue<float>& delay,
+                   juce::SmoothedValue<float>& wet) noexcept
+{
+    const auto length = lines.length;
+    auto w = writePosition;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto inL = inOutL[i];
+        const auto inR = inOutR != nullptr ? inOutR[i] : 0.0f;
+
+        auto r = w - (double) delay.getNextValue();
+        if (r < 0.0)
+            r += length;
+
+        const auto i0 = (int) r;
+        const auto i1 = i0 + 1 == length ? 0 : i0 + 1;
+        const auto f = (float) (r - i0);
+
+        const auto dL = lines.left[i0] + (lines.left[i1] - lines.left[i0]) * f;
+        const auto dR = lines.right[i0] + (lines.right[i1] - lines.right[i0]) * f;
+
+        lines.left[w] = inL + delayFeedback * dR;
+        lines.right[w] = inR + delayFeedback * dL;
+
+        const auto level = wet.getNextValue();
+        inOutL[i] = inL + level * dL;
+        if (inOutR != nullptr)
+            inOutR[i] = inR + level * dR;
+
+        if (++w == length)
+            w = 0;
+    }
+
+    writePosition = w;
+}
 } // namespace
+
+//==============================================================================
+VeldtoneAudioProcessor::ParameterValues::ParameterValues (const juce::AudioProcessorValueTreeState& state)
+    : velocitySensitivity (state.getRawParameterValue (ids::velocitySensitivity)),
+      dynamics (state.getRawParameterValue (ids::dynamics)),
+      timbre (state.getRawParameterValue (ids::timbre)),
+      brightness (state.getRawParameterValue (ids::brightness)),
+      malletHardness (state.getRawParameterValue (ids::malletHardness)),
+      damping (state.getRawParameterValue (ids::damping)),
+      reverbMix (state.getRawParameterValue (ids::reverbMix)),
+      delayTime (state.getRawParameterValue (ids::delayTime)),
+      stereoSpread (state.getRawParameterValue (ids::stereoSpread))
+{
+}
 
 //==============================================================================
 void VeldtoneAudioProcessor::prepareToPlay (double sampleRate, int)
@@ -41,7 +331,7 @@ void VeldtoneAudioProcessor::prepareToPlay (double sampleRate, int)
     // A change of rate ends every note at once (the framework's doing): their
     // increments were worked out for the old rate.
     synth.setCurrentPlaybackSampleRate (sampleRate);
-    reverb.setSampleRate (sampleRate);
+    prepareReverb (sampleRate);
 
     const auto lineLength = sampleRate > 0.0 ? juce::jmax (2, (int) std::ceil (delayLineSeconds * sampleRate)) : 2;
 
@@ -49,9 +339,42 @@ void VeldtoneAudioProcessor::prepareToPlay (double sampleRate, int)
         line.assign ((size_t) lineLength, 0.0f);
 
     smoothedDelaySamples.reset (sampleRate, delayGlideSeconds);
+
+    for (auto* glide : { &smoothedUpperGain, &smoothedDelayWet, &smoothedSpread, &smoothedDrive })
+        glide->reset (sampleRate, gainGlideSeconds);
+
+    settleGlides();
+    resetEffects();
+}
+
+void VeldtoneAudioProcessor::prepareReverb (double sampleRate)
+{
+    // Given first, the parameters are where the reverb's gains start: a note
+    // in the very first block sounds as loud as any later one.
+    reverb.setParameters (reverbParameters());
+
+    if (sampleRate > 0.0)
+        reverb.setSampleRate (sampleRate);
+}
+
+void VeldtoneAudioProcessor::settleGlides()
+{
+    smoothedUpperGain.setCurrentAndTargetValue (upperGainFor (readParameter (parameterValues.timbre)));
+    smoothedSpread.setCurrentAndTargetValue (readParameter (parameterValues.stereoSpread));
+    smoothedDrive.setCurrentAndTargetValue (driveFor (readParameter (parameterValues.dynamics)));
+
+    // The delay starts where its time is (the lines are empty: nothing of
+    // them is heard before the echo time has passed).
+    const auto delayMs = readParameter (parameterValues.delayTime);
+    const bool on = delayMs >= 1.0f && ! delayLines[0].empty();
+    smoothedDelayWet.setCurrentAndTargetValue (on ? delayWetLevel : 0.0f);
     smoothedDelaySamples.setCurrentAndTargetValue (1.0f);
 
-    resetEffects();
+    if (on)
+    {
+        const auto n = (int) delayLines[0].size();
+        smoothedDelaySamples.setCurrentAndTargetValue ((float) juce::jlimit (1.0, (double) (n - 2), (double) delayMs * 0.001 * currentSampleRate));
+    }
 }
 
 void VeldtoneAudioProcessor::releaseResources()
@@ -85,10 +408,10 @@ void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
 
-    synth.setVoiceParameters (readParameter (parameterState, ids::velocitySensitivity),
-                              readParameter (parameterState, ids::dynamics),
-                              readParameter (parameterState, ids::malletHardness),
-                              readParameter (parameterState, ids::damping));
+    synth.setVoiceParameters (readParameter (parameterValues.velocitySensitivity),
+                              readParameter (parameterValues.dynamics),
+                              readParameter (parameterValues.malletHardness),
+                              readParameter (parameterValues.damping));
     synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
 
     applyTone (buffer);
@@ -102,8 +425,7 @@ void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 void VeldtoneAudioProcessor::applyTone (juce::AudioBuffer<float>& buffer)
 {
     const auto fs = (float) currentSampleRate;
-    const auto brightness = readParameter (parameterState, ids::brightness);
-    const auto timbre = readParameter (parameterState, ids::timbre);
+    const auto brightness = readParameter (parameterValues.brightness);
 
     // 700 Hz at brightness 0 up to 17.5 kHz at 1, kept below Nyquist.
     const auto cutoff = juce::jmin (0.45f * fs, 700.0f * std::pow (25.0f, brightness));
@@ -111,22 +433,36 @@ void VeldtoneAudioProcessor::applyTone (juce::AudioBuffer<float>& buffer)
 
     // A fixed split at 1700 Hz; timbre sets the level of the band above it.
     const auto split = 1.0f - std::exp (-10681.415f / fs);
-    const auto upperGain = 0.45f + 1.5f * timbre;
+    smoothedUpperGain.setTargetValue (upperGainFor (readParameter (parameterValues.timbre)));
 
     const auto channels = juce::jmin (buffer.getNumChannels(), 2);
 
-    for (int c = 0; c < channels; ++c)
-    {
-        auto& lp = toneState[(size_t) c];
-        auto& low = toneState[(size_t) c + 2];
-        auto* samples = buffer.getWritePointer (c);
+    if (channels == 0)
+        return;
 
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            lp += (samples[i] - lp) * lowPass;
-            low += (lp - low) * split;
-            samples[i] = low + (lp - low) * upperGain;
-        }
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int start = 0; start < numSamples;)
+    {
+        // While the gain glides, a run at a time with one gain per sample;
+        // once it has arrived, the rest of the block with the one value.
+        const bool gliding = smoothedUpperGain.isSmoothing();
+        const auto n = gliding ? juce::jmin (glideRun, numSamples - start) : numSamples - start;
+        std::array<float, glideRun> gains;
+        const auto steadyGain = smoothedUpperGain.getTargetValue();
+
+        if (gliding)
+            fillGlide (smoothedUpperGain, gains.data(), n);
+
+        auto* left = buffer.getWritePointer (0, start);
+        auto* right = channels > 1 ? buffer.getWritePointer (1, start) : nullptr;
+
+        if (gliding)
+            tone<true> (left, right, n, toneState, lowPass, split, gains.data(), 0.0f);
+        else
+            tone<false> (left, right, n, toneState, lowPass, split, nullptr, steadyGain);
+
+        start += n;
     }
 }
 
@@ -139,62 +475,70 @@ void VeldtoneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer)
         return;
 
     const auto n = (int) leftLine.size();
-    const auto delayMs = readParameter (parameterState, ids::delayTime);
+    const auto delayMs = readParameter (parameterValues.delayTime);
     const bool on = delayMs >= 1.0f;
-
-    auto target = 1.0f;
 
     if (on)
     {
         // In double, so that a whole number of samples stays whole (750 ms at
         // 44.1 kHz is exactly 33075) and the echo does not smear over two.
-        target = (float) juce::jmin ((double) delayMs * 0.001 * currentSampleRate, (double) (n - 2));
+        auto target = (float) juce::jmin ((double) delayMs * 0.001 * currentSampleRate, (double) (n - 2));
 
         if (target < 1.0f)
             target = 1.0f;
+
+        // Switched on from silence, the echo starts at its time and fades
+        // in; otherwise its time glides there.
+        if (! smoothedDelayWet.isSmoothing() && smoothedDelayWet.getCurrentValue() == 0.0f)
+            smoothedDelaySamples.setCurrentAndTargetValue (target);
+        else
+            smoothedDelaySamples.setTargetValue (target);
+
+        smoothedDelayWet.setTargetValue (delayWetLevel);
     }
+    else
+    {
+        // Switched off, the echo fades out where it is; once it is silent
+        // the lines go on a sample behind, unheard.
+        smoothedDelayWet.setTargetValue (0.0f);
 
-    smoothedDelaySamples.setTargetValue (target);
-
-    // Switched off, the lines keep running a sample behind, unheard, so that
-    // switching on glides from there.
-    const auto wet = on ? delayWetLevel : 0.0f;
+        if (! smoothedDelayWet.isSmoothing())
+            smoothedDelaySamples.setTargetValue (1.0f);
+    }
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
-    auto w = delayWritePosition;
+    const DelayLines lines { leftLine.data(), rightLine.data(), n };
+    const auto numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    for (int start = 0; start < numSamples;)
     {
-        const auto inL = left[i];
-        const auto inR = right != nullptr ? right[i] : 0.0f;
-
-        const auto delay = (double) smoothedDelaySamples.getNextValue();
-        auto r = w - delay;
-
-        while (r < 0.0)
-            r += n;
-
-        const auto whole = std::floor (r);
-        const auto i0 = (int) whole % n;
-        const auto i1 = (i0 + 1) % n;
-        const auto f = (float) (r - whole);
-
-        const auto dL = leftLine[(size_t) i0] + (leftLine[(size_t) i1] - leftLine[(size_t) i0]) * f;
-        const auto dR = rightLine[(size_t) i0] + (rightLine[(size_t) i1] - rightLine[(size_t) i0]) * f;
-
-        leftLine[(size_t) w] = inL + delayFeedback * dR;
-        rightLine[(size_t) w] = inR + delayFeedback * dL;
-
-        left[i] = inL + wet * dL;
-
-        if (right != nullptr)
-            right[i] = inR + wet * dR;
-
-        w = (w + 1) % n;
+        if (smoothedDelaySamples.isSmoothing() || smoothedDelayWet.isSmoothing())
+        {
+            const auto steps = juce::jmin (numSamples - start, glideRun);
+            delayGliding (lines, left + start, right != nullptr ? right + start : nullptr, steps, delayWritePosition,
+                          smoothedDelaySamples, smoothedDelayWet);
+            start += steps;
+        }
+        else
+        {
+            delaySteady (lines, left + start, right != nullptr ? right + start : nullptr, numSamples - start, delayWritePosition,
+                         smoothedDelaySamples.getTargetValue(), smoothedDelayWet.getTargetValue());
+            start = numSamples;
+        }
     }
+}
 
-    delayWritePosition = w;
+veldtone::BlockReverb::Parameters VeldtoneAudioProcessor::reverbParameters() const
+{
+    veldtone::BlockReverb::Parameters parameters;
+    parameters.roomSize = 0.76f;
+    parameters.damping = 0.25f + 0.45f * readParameter (parameterValues.damping);
+    parameters.wetLevel = readParameter (parameterValues.reverbMix);
+    parameters.dryLevel = 1.0f;
+    parameters.width = clamp01 (0.66f * readParameter (parameterValues.stereoSpread));
+    parameters.freezeMode = 0.0f;
+    return parameters;
 }
 
 void VeldtoneAudioProcessor::applyReverb (juce::AudioBuffer<float>& buffer)
@@ -202,14 +546,7 @@ void VeldtoneAudioProcessor::applyReverb (juce::AudioBuffer<float>& buffer)
     if (buffer.getNumChannels() == 0)
         return;
 
-    juce::Reverb::Parameters parameters;
-    parameters.roomSize = 0.76f;
-    parameters.damping = 0.25f + 0.45f * readParameter (parameterState, ids::damping);
-    parameters.wetLevel = readParameter (parameterState, ids::reverbMix);
-    parameters.dryLevel = 1.0f;
-    parameters.width = clamp01 (0.66f * readParameter (parameterState, ids::stereoSpread));
-    parameters.freezeMode = 0.0f;
-    reverb.setParameters (parameters);
+    reverb.setParameters (reverbParameters());
 
     if (buffer.getNumChannels() > 1)
         reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
@@ -222,31 +559,54 @@ void VeldtoneAudioProcessor::applyStereoSpread (juce::AudioBuffer<float>& buffer
     if (buffer.getNumChannels() < 2)
         return;
 
-    const auto spread = readParameter (parameterState, ids::stereoSpread);
+    smoothedSpread.setTargetValue (readParameter (parameterValues.stereoSpread));
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
+    const auto numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    for (int start = 0; start < numSamples;)
     {
-        const auto mid = (left[i] + right[i]) * 0.5f;
-        const auto side = (left[i] - right[i]) * 0.5f * spread;
-        left[i] = mid + side;
-        right[i] = mid - side;
+        if (smoothedSpread.isSmoothing())
+        {
+            std::array<float, glideRun> spread;
+            const auto n = juce::jmin (glideRun, numSamples - start);
+            fillGlide (smoothedSpread, spread.data(), n);
+            widenGliding (left + start, right + start, spread.data(), n);
+            start += n;
+        }
+        else
+        {
+            widen (left + start, right + start, numSamples - start, smoothedSpread.getTargetValue());
+            start = numSamples;
+        }
     }
 }
 
 void VeldtoneAudioProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer)
 {
-    // -5 dB at dynamics 0 up to -1.5 dB at 1, into a tanh that keeps every
-    // sample within the ceiling.
-    const auto levelDb = 3.5f * readParameter (parameterState, ids::dynamics) - 5.0f;
-    const auto drive = 1.12f * juce::Decibels::decibelsToGain (levelDb);
+    // Into a tanh that keeps every sample within the ceiling.
+    smoothedDrive.setTargetValue (driveFor (readParameter (parameterValues.dynamics)));
+    const auto numSamples = buffer.getNumSamples();
 
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    for (int start = 0; start < numSamples;)
     {
-        auto* samples = buffer.getWritePointer (c);
+        if (smoothedDrive.isSmoothing())
+        {
+            std::array<float, glideRun> drive;
+            const auto n = juce::jmin (glideRun, numSamples - start);
+            fillGlide (smoothedDrive, drive.data(), n);
 
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = outputCeiling * std::tanh (drive * samples[i]);
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                saturateGliding (buffer.getWritePointer (c, start), drive.data(), n);
+
+            start += n;
+        }
+        else
+        {
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                saturate (buffer.getWritePointer (c, start), numSamples - start, smoothedDrive.getTargetValue());
+
+            start = numSamples;
+        }
     }
 }

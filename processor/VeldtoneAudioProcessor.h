@@ -2,6 +2,7 @@
 
 #include "engine/ScalaFiles.h"
 #include "engine/VeldtoneSynth.h"
+#include "processor/BlockReverb.h"
 #include "processor/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,30 +95,55 @@ public:
     // The audio path: the voices, then tone, delay, reverb, width and output.
     // Everything below belongs to the audio thread once audio runs.
 
+    /** The nine parameters' atomic plain values, looked up once when the
+        processor is built, so that no block searches the tree by name. */
+    struct ParameterValues
+    {
+        explicit ParameterValues (const juce::AudioProcessorValueTreeState& state);
+
+        std::atomic<float>* velocitySensitivity;
+        std::atomic<float>* dynamics;
+        std::atomic<float>* timbre;
+        std::atomic<float>* brightness;
+        std::atomic<float>* malletHardness;
+        std::atomic<float>* damping;
+        std::atomic<float>* reverbMix;
+        std::atomic<float>* delayTime;
+        std::atomic<float>* stereoSpread;
+    };
+
+    const ParameterValues parameterValues { parameterState };
+
     /** Clears the tone filters, the delay lines (keeping their length), the
         delay's write position and the reverb. */
     void resetEffects();
 
-    /** Brightness low-pass and timbre gain above 1700 Hz, on channels 0 and 1. */
+    /** Brightness low-pass and timbre gain above 1700 Hz, on channels 0 and 1.
+        The gain glides to a new timbre. */
     void applyTone (juce::AudioBuffer<float>& buffer);
 
     /** Cross-feedback stereo delay: each side's line is fed by the other
         side's echo, so repeats alternate. A one-channel buffer runs it as the
-        left side of a stereo pair whose right input is silent. */
+        left side of a stereo pair whose right input is silent. Switching the
+        echo on or off fades it in or out. */
     void processDelay (juce::AudioBuffer<float>& buffer);
 
-    /** The framework's reverb, in stereo, or in mono on a one-channel buffer. */
+    /** The reverb, in stereo, or in mono on a one-channel buffer. */
     void applyReverb (juce::AudioBuffer<float>& buffer);
 
     /** Mid/side width: 0 mono, 1 unchanged, 2 twice the side signal. Needs
-        two channels; a one-channel buffer is left alone. */
+        two channels; a one-channel buffer is left alone. The width glides. */
     void applyStereoSpread (juce::AudioBuffer<float>& buffer);
 
-    /** Output gain from dynamics and a soft saturation that never exceeds 0.94. */
+    /** Output gain from dynamics (gliding) and a soft saturation that never
+        exceeds 0.94. */
     void applyOutputStage (juce::AudioBuffer<float>& buffer);
 
+    /** How long a gain takes to glide to a new value. */
+    static constexpr double gainGlideSeconds = 0.02;
+
     veldtone::VeldtoneSynth synth;
-    juce::Reverb reverb;
+    veldtone::BlockReverb reverb;
 
     /** Tone filter states: the low-pass of channels 0 and 1, then the 1700 Hz
         split of channels 0 and 1. */
@@ -129,6 +155,10 @@ public:
     juce::SmoothedValue<float> smoothedDelaySamples;
     double currentSampleRate = 44100.0;
 
+    /** The gains that glide when their parameter moves: the tone stage's
+        upper band, the echo's level, the width and the output drive. */
+    juce::SmoothedValue<float> smoothedUpperGain { 1.2f }, smoothedDelayWet, smoothedSpread { 1.08f }, smoothedDrive { 1.0f };
+
     /** Index of the program last applied or restored; a label only. */
     std::atomic<int> currentPresetIndex { 0 };
 
@@ -136,6 +166,16 @@ private:
     mutable std::mutex tuningLock; // never taken on the audio thread
     veldtone::TuningFiles tuningFiles;
     juce::String tuningDescription;
+
+    /** The parameters' reverb settings for this block. */
+    veldtone::BlockReverb::Parameters reverbParameters() const;
+
+    /** Every glide at the value its parameter now asks for. */
+    void settleGlides();
+
+    /** The reverb's parameters first, so that its gains start where the
+        parameters are, then the rate. */
+    void prepareReverb (double sampleRate);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessor)
 };

@@ -20,9 +20,13 @@ using veldtone::testing::Channels;
 
 struct Rig
 {
-    explicit Rig (double rate = 44100.0) { processor.prepareToPlay (rate, 512); }
+    explicit Rig (double rate = 44100.0) : sampleRate (rate) { processor.prepareToPlay (rate, 512); }
 
     void set (const char* id, float value) { VeldtoneAudioProcessor::setParameterValue (processor.parameterState, id, value); }
+
+    /** Prepares again, as a host does before playback starts: the gains then
+        start at the values just set instead of gliding there. */
+    void restart() { processor.prepareToPlay (sampleRate, 512); }
 
     /** Runs processBlock over `total` samples; `beforeBlock` may add MIDI. */
     Channels run (int total,
@@ -50,6 +54,7 @@ struct Rig
 
     int activeVoices() const { return veldtone::testing::countActiveVoices (processor.synth); }
 
+    double sampleRate;
     VeldtoneAudioProcessor processor;
 };
 
@@ -242,6 +247,7 @@ TEST (EffectsChain, NoSpreadMakesBothChannelsEqual)
         rig.set (ids::stereoSpread, spread);
         rig.set (ids::delayTime, 230.0f);
         rig.set (ids::reverbMix, 0.5f);
+        rig.restart();
         const auto out = rig.run (44100, strikeAtStart ({ 60, 67, 76 }));
 
         ASSERT_GT (rms (out[0], 0, out[0].size()), 1.0e-3);
@@ -272,12 +278,77 @@ TEST (EffectsChain, TheOutputStageSaturatesBelow094)
     {
         Rig rig;
         rig.set (ids::dynamics, c.dynamics);
+        rig.restart();
         juce::AudioBuffer<float> buffer (2, 1);
         buffer.setSample (0, 0, c.in);
         buffer.setSample (1, 0, c.in);
         rig.processor.applyOutputStage (buffer);
         EXPECT_NEAR (buffer.getSample (0, 0), c.out, 2.0e-6f) << "dynamics " << c.dynamics << " in " << c.in;
         EXPECT_EQ (buffer.getSample (1, 0), buffer.getSample (0, 0));
+    }
+}
+
+// The saturation is a close, bounded tanh: for every drive, within 1e-4 of
+// the true curve (scaled to the ceiling), never beyond the ceiling, and never
+// falling as the input rises (beyond the last bit or so of a float).
+TEST (EffectsChain, TheSaturationStaysWithinATenThousandthOfTanh)
+{
+    for (float dynamics : { 0.0f, 0.72f, 1.0f })
+    {
+        Rig rig;
+        rig.set (ids::dynamics, dynamics);
+        rig.restart();
+
+        constexpr int count = 48001;
+        juce::AudioBuffer<float> buffer (1, count);
+        for (int n = 0; n < count; ++n)
+            buffer.setSample (0, n, -12.0f + 24.0f * (float) n / (float) (count - 1));
+
+        const juce::AudioBuffer<float> input (buffer);
+        rig.processor.applyOutputStage (buffer);
+
+        const auto drive = 1.12 * std::pow (10.0, (3.5 * dynamics - 5.0) / 20.0);
+        double largestError = 0.0;
+
+        for (int n = 0; n < count; ++n)
+        {
+            const auto y = buffer.getSample (0, n);
+            const auto expected = 0.94 * std::tanh (drive * input.getSample (0, n));
+            largestError = std::max (largestError, std::abs (y - expected));
+            ASSERT_LE (std::abs (y), 0.94f) << n;
+            if (n > 0)
+            {
+                ASSERT_GE (y, buffer.getSample (0, n - 1) - 1.0e-6f) << n;
+            }
+        }
+
+        EXPECT_LE (largestError, 0.94e-4) << "dynamics " << dynamics;
+    }
+}
+
+// A new instance sounds its very first note as a warmed-up one does: the
+// reverb's dry gain does not rise from some other value over the first
+// milliseconds.
+TEST (EffectsChain, ANoteAtTheFirstSampleOfANewInstanceSoundsAsItDoesLater)
+{
+    Rig fresh;
+    const auto first = fresh.run (8820, strikeAtStart ({ 72, 79 }));
+
+    Rig warm;
+    warm.run (44100);
+    warm.processor.resetEffects();
+    const auto later = warm.run (8820, strikeAtStart ({ 72, 79 }));
+
+    const auto loudest = peak (later[0]);
+    ASSERT_GT (loudest, 0.05f);
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        float largestDifference = 0.0f;
+        for (size_t n = 0; n < later[c].size(); ++n)
+            largestDifference = std::max (largestDifference, std::abs (first[c][n] - later[c][n]));
+
+        EXPECT_LE (largestDifference, 1.0e-6f * loudest) << "channel " << c;
     }
 }
 
