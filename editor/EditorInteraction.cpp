@@ -153,5 +153,5 @@ void VeldtoneAudioProcessorEditor::timerCallback()
     }
 
     updateValueLabels();
-    repaint();
+    repaintChangedBars();
 }

@@ -94,6 +94,7 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
 
     applyChildColours();
 
+    litAtLastTick = barsLitNow();
     layoutReady = true;
     pendingSize = savedSize = { getWidth(), getHeight() };
 
@@ -190,7 +191,7 @@ void VeldtoneAudioProcessorEditor::applyChildColours()
 
     updateValueLabels();
     sendLookAndFeelChange();
-    repaint();
+    requestRepaint (getLocalBounds());
 }
 
 void VeldtoneAudioProcessorEditor::updateValueLabels()
@@ -263,6 +264,9 @@ void VeldtoneAudioProcessorEditor::resized()
     presetLabel.setBounds (0, 0, 0, 0);
     velocitySensitivityLabel.setBounds (0, 0, 0, 0);
     dynamicsLabel.setBounds (0, 0, 0, 0);
+
+    // Every area moved: the whole picture is new.
+    requestRepaint (getLocalBounds());
 
     if (! layoutReady)
         return;

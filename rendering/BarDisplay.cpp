@@ -93,19 +93,22 @@ void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> b
 void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
 {
     veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
-    drawBarRow (g);
+    drawBarRow (g, barsLitNow());
 }
 
-void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g) const
+void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
+                                               const std::array<bool, veldtone::numBars>* only) const
 {
     const auto cosmic = Skins::isCosmic (skin);
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        const auto lit = veldtone::isBarLit (audioProcessor.keyboardState, i);
+        if (only != nullptr && ! (*only)[(size_t) i])
+            continue;
+
         if (cosmic)
-            drawCrystalBar (g, barBounds[(size_t) i], i, lit);
+            drawCrystalBar (g, barBounds[(size_t) i], i, lit[(size_t) i]);
         else
-            drawWoodBar (g, barBounds[(size_t) i], i, lit);
+            drawWoodBar (g, barBounds[(size_t) i], i, lit[(size_t) i]);
     }
 }
 
@@ -212,13 +215,14 @@ void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectang
     drawBarLabel (g, r, labelHeight, i);
 }
 
-void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g) const
+void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
+                                                      const std::array<bool, veldtone::numBars>* only) const
 {
     const auto cosmic = Skins::isCosmic (skin);
 
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        if (! veldtone::isBarLit (audioProcessor.keyboardState, i))
+        if (! lit[(size_t) i] || (only != nullptr && ! (*only)[(size_t) i]))
             continue;
 
         const auto r = barBounds[(size_t) i];
@@ -249,5 +253,52 @@ void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g) const
             g.setColour (juce::Colour (0x807E3610u));
             g.drawRoundedRectangle (r.expanded (1.0f), 5.0f, 1.0f);
         }
+    }
+}
+
+//==============================================================================
+namespace
+{
+// How far a bar's drawing reaches past its rectangle: the widest glow ring of
+// a lit bar over the artwork ends 10 px out; the procedural bars' glow rings
+// and shadows stay within 7 px. Two more pixels for the antialiased edges.
+constexpr float barReach = 12.0f;
+} // namespace
+
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::barRepaintArea (int index) const
+{
+    return barBounds[(size_t) index].expanded (barReach).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+}
+
+std::array<bool, veldtone::numBars> VeldtoneAudioProcessorEditor::barsLitNow() const
+{
+    std::array<bool, veldtone::numBars> lit {};
+    for (int i = 0; i < veldtone::numBars; ++i)
+        lit[(size_t) i] = veldtone::isBarLit (audioProcessor.keyboardState, i);
+    return lit;
+}
+
+void VeldtoneAudioProcessorEditor::requestRepaint (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+
+    if (repaintObserver)
+        repaintObserver (area);
+
+    repaint (area);
+}
+
+void VeldtoneAudioProcessorEditor::repaintChangedBars()
+{
+    const auto lit = barsLitNow();
+
+    for (size_t i = 0; i < lit.size(); ++i)
+    {
+        if (lit[i] != litAtLastTick[i] || barPaintedInOtherState[i])
+            requestRepaint (barRepaintArea ((int) i));
+
+        litAtLastTick[i] = lit[i];
+        barPaintedInOtherState[i] = false;
     }
 }

@@ -29,97 +29,160 @@ bool copiesPixelForPixel (juce::Graphics& g, int width, int height)
     return ! context.isVectorDevice() && context.getPhysicalPixelScaleFactor() == 1.0f && width > 0 && height > 0;
 }
 
-/** Draws the artwork stretched to the window. The stretch is made once per
-    size, skin and image into cache and copied from there on every repaint;
-    the copy is pixel for pixel the high-quality stretch, because the cache is
-    drawn the same way onto the same black. */
-void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int width, int height,
-                           juce::Image& cache, juce::Image& cacheSource)
-{
-    const auto stretch = [&] (juce::Graphics& target) {
-        target.fillAll (Palette::black);
-        target.setOpacity (1.0f);
-        target.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        target.drawImage (artwork, juce::Rectangle<float> ((float) width, (float) height), juce::RectanglePlacement::stretchToFit);
-    };
-
-    if (! copiesPixelForPixel (g, width, height))
-    {
-        cache = {};
-        cacheSource = {};
-        stretch (g);
-        return;
-    }
-
-    if (! (cacheSource == artwork) || cache.getWidth() != width || cache.getHeight() != height)
-    {
-        cache = juce::Image (juce::Image::RGB, width, height, false);
-        juce::Graphics cacheGraphics (cache);
-        stretch (cacheGraphics);
-        cacheSource = artwork;
-    }
-
-    g.setOpacity (1.0f);
-    g.drawImageAt (cache, 0, 0);
-}
 } // namespace
 
 //==============================================================================
 void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    const auto lit = barsLitNow();
+
+    // A bar painted here in a state the last tick did not see must be painted
+    // again at the next tick, whatever its state is then.
+    for (size_t i = 0; i < lit.size(); ++i)
+        if (lit[i] != litAtLastTick[i] && g.clipRegionIntersects (barRepaintArea ((int) i)))
+            barPaintedInOtherState[i] = true;
+
+    const auto cosmic = Skins::isCosmic (skin);
+    const auto& background = cosmic ? cosmicBackground : woodenBackground;
+    const auto imageMode = background.isValid();
+
+    if (! copiesPixelForPixel (g, getWidth(), getHeight()))
+    {
+        // A scaled or transformed context gets everything drawn in order.
+        dropStillPicture();
+        drawBarBackdrop (g);
+        drawLitBars (g, lit, nullptr);
+        return;
+    }
+
+    // Everything but the lit bars depends only on the size, the skin and the
+    // images: it is drawn once (with the bars unlit) and kept, and a repaint
+    // copies it and puts a kept patch over each lit bar. The picture is the
+    // same as drawing it all in order.
+    const auto& source = imageMode ? background : (cosmic ? cosmicLogo : woodenLogo);
+    if (stillPicture.getWidth() != getWidth() || stillPicture.getHeight() != getHeight() || stillPictureSkin != skin
+        || stillPictureImageMode != imageMode || ! (stillPictureSource == source))
+    {
+        dropStillPicture();
+
+        barBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        {
+            juce::Graphics backdrop (barBackdrop);
+            drawBarBackdrop (backdrop);
+        }
+
+        if (imageMode)
+        {
+            // Over the artwork an unlit bar adds nothing.
+            stillPicture = barBackdrop;
+        }
+        else
+        {
+            stillPicture = barBackdrop.createCopy();
+            juce::Graphics still (stillPicture);
+            drawBarRow (still, {});
+        }
+
+        stillPictureSkin = skin;
+        stillPictureImageMode = imageMode;
+        stillPictureSource = source;
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageAt (stillPicture, 0, 0);
+
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        if (! lit[(size_t) i])
+            continue;
+
+        const auto area = barRepaintArea (i);
+        if (g.clipRegionIntersects (area))
+            g.drawImageAt (litBarPatch (i, lit), area.getX(), area.getY());
+    }
+}
+
+void VeldtoneAudioProcessorEditor::drawBarBackdrop (juce::Graphics& g) const
+{
     const auto& background = Skins::isCosmic (skin) ? cosmicBackground : woodenBackground;
 
     if (background.isValid())
     {
-        proceduralBackdrop = {};
-        proceduralBackdropLogo = {};
-        drawStretchedArtwork (g, background, getWidth(), getHeight(), scaledArtwork, scaledArtworkSource);
+        g.fillAll (Palette::black);
+        g.setOpacity (1.0f);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
         drawVersionBadge (g);
-        drawBarHighlights (g);
         return;
     }
 
-    scaledArtwork = {};
-    scaledArtworkSource = {};
+    drawBackground (g);
+    drawHeader (g);
+    drawSectionPanel (g, performanceArea, "PERFORMANCE");
+    drawSectionPanel (g, toneArea, "TONE & RESONANCE");
+    drawSectionPanel (g, ambienceArea, "AMBIENCE & EFFECTS");
+    drawMalletEmblem (g);
+    veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
+}
 
-    const auto drawStillPart = [this] (juce::Graphics& target) {
-        drawBackground (target);
-        drawHeader (target);
-        drawSectionPanel (target, performanceArea, "PERFORMANCE");
-        drawSectionPanel (target, toneArea, "TONE & RESONANCE");
-        drawSectionPanel (target, ambienceArea, "AMBIENCE & EFFECTS");
-        drawMalletEmblem (target);
-    };
+void VeldtoneAudioProcessorEditor::drawLitBars (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
+                                                const std::array<bool, veldtone::numBars>* only) const
+{
+    const auto& background = Skins::isCosmic (skin) ? cosmicBackground : woodenBackground;
 
-    if (! copiesPixelForPixel (g, getWidth(), getHeight()))
+    if (background.isValid())
+        drawBarHighlights (g, lit, only);
+    else
+        drawBarRow (g, lit, only);
+}
+
+void VeldtoneAudioProcessorEditor::dropStillPicture()
+{
+    stillPicture = {};
+    barBackdrop = {};
+    stillPictureSource = {};
+    stillPictureSkin = -1;
+    litBarPatches.clear();
+    patchCanvas = {};
+}
+
+const juce::Image& VeldtoneAudioProcessorEditor::litBarPatch (int index, const std::array<bool, veldtone::numBars>& lit)
+{
+    const auto area = barRepaintArea (index);
+
+    // The patch depends on the lit state of every bar whose drawing reaches into it.
+    int key = index;
+    std::array<bool, veldtone::numBars> reaching {};
+    for (int j = 0; j < veldtone::numBars; ++j)
     {
-        proceduralBackdrop = {};
-        proceduralBackdropLogo = {};
-        drawStillPart (g);
-        drawBars (g);
-        return;
+        reaching[(size_t) j] = barRepaintArea (j).intersects (area);
+        key = key * 2 + (reaching[(size_t) j] && lit[(size_t) j] ? 1 : 0);
     }
 
-    // Everything up to the bars depends only on the size, the skin and the
-    // logo: it is drawn once into an opaque copy, and the bars, which follow
-    // the held notes, are drawn over that copy on every repaint. The picture
-    // is the same as drawing it all in order.
-    const auto& logo = Skins::isCosmic (skin) ? cosmicLogo : woodenLogo;
-    if (proceduralBackdrop.getWidth() != getWidth() || proceduralBackdrop.getHeight() != getHeight()
-        || proceduralBackdropSkin != skin || ! (proceduralBackdropLogo == logo))
+    if (const auto found = litBarPatches.find (key); found != litBarPatches.end())
+        return found->second;
+
+    // A few patches per bar are all that playing needs; a long session of
+    // chords must not pile them up.
+    if (litBarPatches.size() >= 64)
+        litBarPatches.clear();
+
+    // Drawn where it stands in the window and then cut out: drawn through a
+    // shifted origin, gradients and text could land a shade apart from the
+    // full paint's. The drawing is clipped a few pixels wider than the patch,
+    // because antialiased edges that cross the clip's edge come out a shade
+    // different right on it.
+    if (patchCanvas.getWidth() != getWidth() || patchCanvas.getHeight() != getHeight())
+        patchCanvas = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
     {
-        proceduralBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
-        juce::Graphics backdrop (proceduralBackdrop);
-        drawStillPart (backdrop);
-        veldtone::drawBarFrameAndRails (backdrop, barArea, skin, getWidth());
-        proceduralBackdropSkin = skin;
-        proceduralBackdropLogo = logo;
+        juce::Graphics pg (patchCanvas);
+        pg.reduceClipRegion (area.expanded (4));
+        pg.drawImageAt (barBackdrop, 0, 0);
+        drawLitBars (pg, lit, &reaching);
     }
+    auto patch = patchCanvas.getClippedImage (area).createCopy();
 
-    g.setOpacity (1.0f);
-    g.drawImageAt (proceduralBackdrop, 0, 0);
-
-    drawBarRow (g);
+    return litBarPatches.emplace (key, std::move (patch)).first->second;
 }
 
 //==============================================================================
