@@ -4,6 +4,7 @@
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
+#include "rendering/BadgeText.h"
 #include "rendering/BarDisplay.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-const juce::String versionLine = juce::String ("FIELD-RESONANCE INSTRUMENT   v") + VELDTONE_VERSION_STRING;
+const juce::String versionLine = veldtone::BadgeText::line();
 
 juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colour to, juce::Point<float> q)
 {
@@ -367,6 +368,20 @@ void VeldtoneAudioProcessorEditor::drawVersionBadge (juce::Graphics& g) const
     g.drawRoundedRectangle (plate, corner, 1.0f);
 
     g.setColour (cosmic ? juce::Colour (0xF0F0EFFFu) : juce::Colour (0xF0ECDEC3u));
-    g.setFont (veldtone::makeFont (juce::jlimit (10.0f, 17.0f, 0.34f * v.getHeight()), juce::Font::plain));
-    g.drawText (versionLine, v, juce::Justification::centredRight, true);
+
+    // The font fits the badge's width too; when even the smallest is too
+    // wide, the subtitle gives way and the version stays whole.
+    const auto text = veldtone::fitBadgeText (v.getWidth(), v.getHeight());
+    const auto font = veldtone::makeFont (text.fontHeight, juce::Font::plain);
+    g.setFont (font);
+
+    if (text.wholeLine)
+    {
+        g.drawText (versionLine, v, juce::Justification::centredRight, true);
+        return;
+    }
+
+    g.drawText (text.version, v, juce::Justification::centredRight, false);
+    const auto room = v.withTrimmedRight (veldtone::textWidth (font, "   " + text.version));
+    g.drawText (text.subtitle, room, juce::Justification::centredRight, true);
 }

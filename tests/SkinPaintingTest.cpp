@@ -8,6 +8,7 @@
 #include "support/RecordingContext.h"
 #include "support/EditorFixture.h"
 
+#include "rendering/BadgeText.h"
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
 
@@ -184,6 +185,70 @@ TEST_P (ArtworkPaint, FollowsResizesAndSkinChanges)
 INSTANTIATE_TEST_SUITE_P (Sizes, ArtworkPaint,
                           ::testing::Values (ArtworkCase { Skins::cosmic, 1280, 768 }, ArtworkCase { Skins::wooden, 1280, 768 },
                                              ArtworkCase { Skins::cosmic, 960, 570 }, ArtworkCase { Skins::wooden, 1600, 960 }),
+                          [] (const auto& p) {
+                              return caseName ({ p.param.skin, false, p.param.width, p.param.height });
+                          });
+
+//==============================================================================
+class VersionBadge : public Painting, public ::testing::WithParamInterface<ArtworkCase> {};
+
+/** Where the text's bright pixels are: the badge's text over its dark plate. */
+juce::RectangleList<int> brightPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::RectangleList<int> bright;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+            if ((c.getRed() + c.getGreen() + c.getBlue()) / 3 > 120)
+                bright.add ({ x, y, 1, 1 });
+        }
+    return bright;
+}
+
+TEST_P (VersionBadge, FitsItsBoxAndAlwaysShowsTheVersion)
+{
+    const auto c = GetParam();
+    show ({ c.skin, false, c.width, c.height });
+
+    const auto v = Access::versionArea (*editor);
+    const auto text = veldtone::fitBadgeText (v.getWidth(), v.getHeight());
+    const auto font = veldtone::makeFont (text.fontHeight);
+    EXPECT_GE (text.fontHeight, 9.0f);
+    EXPECT_EQ (text.version, juce::String ("v") + VELDTONE_VERSION_STRING);
+    EXPECT_LE (veldtone::textWidth (font, text.wholeLine ? veldtone::BadgeText::line() : "   " + text.version), v.getWidth());
+
+    // Pixels: all the text lies in the box, and the version stands whole at
+    // its right end (the same glyphs as the version drawn there alone).
+    const auto picture = paint();
+    const auto bright = brightPixels (picture, badgePlate());
+    ASSERT_FALSE (bright.isEmpty());
+    EXPECT_TRUE (v.getSmallestIntegerContainer().expanded (1).contains (bright.getBounds())) << bright.getBounds().toString();
+
+    juce::Image alone (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
+    {
+        juce::Graphics g (alone);
+        g.fillAll (juce::Colours::black);
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText (text.version, v, juce::Justification::centredRight, false);
+    }
+    const auto versionGlyphs = brightPixels (alone, badgePlate());
+    ASSERT_GT (versionGlyphs.getNumRectangles(), 0);
+    int found = 0, total = 0;
+    for (const auto& r : versionGlyphs)
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x, ++total)
+                found += bright.containsPoint ({ x, y }) ? 1 : 0;
+    EXPECT_GT (found, total * 8 / 10) << "the version is not where it belongs: " << found << " of " << total;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, VersionBadge,
+                          ::testing::Values (ArtworkCase { Skins::cosmic, 960, 570 }, ArtworkCase { Skins::wooden, 960, 570 },
+                                             ArtworkCase { Skins::wooden, 960, 960 }, ArtworkCase { Skins::cosmic, 1280, 768 },
+                                             ArtworkCase { Skins::wooden, 1280, 768 }, ArtworkCase { Skins::cosmic, 1600, 960 }),
                           [] (const auto& p) {
                               return caseName ({ p.param.skin, false, p.param.width, p.param.height });
                           });
