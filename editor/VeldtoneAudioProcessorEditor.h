@@ -90,6 +90,7 @@ private:
     void drawHeader (juce::Graphics&) const;
     void drawSectionPanel (juce::Graphics&, juce::Rectangle<float> area, const juce::String& title) const;
     void drawMalletEmblem (juce::Graphics&) const;
+    void drawControlCaptions (juce::Graphics&) const; // without artwork: the captions the artwork would show
     void drawVersionBadge (juce::Graphics&) const;
     void drawBars (juce::Graphics&) const;
     /** The thirteen bars alone, without frame and rails, lit as lit says;

@@ -123,6 +123,7 @@ void VeldtoneAudioProcessorEditor::drawBarBackdrop (juce::Graphics& g) const
     drawSectionPanel (g, toneArea, "TONE & RESONANCE");
     drawSectionPanel (g, ambienceArea, "AMBIENCE & EFFECTS");
     drawMalletEmblem (g);
+    drawControlCaptions (g);
     veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
 }
 
@@ -248,12 +249,29 @@ void VeldtoneAudioProcessorEditor::drawHeader (juce::Graphics& g) const
     const auto& logo = cosmic ? cosmicLogo : woodenLogo;
     if (logo.isValid())
     {
+        const juce::Rectangle<int> box (juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()),
+                                        juce::roundToInt (logoArea.getWidth()), juce::roundToInt (logoArea.getHeight()));
+        g.saveState();
+
+        // The wooden logo is a board on a dark ground (the JPEG has no
+        // transparency): only the board is shown, its corners rounded as drawn.
+        if (! cosmic && logo.getWidth() == veldtone::design::woodenLogoWidth
+            && logo.getHeight() == veldtone::design::woodenLogoHeight)
+        {
+            const auto kx = (float) box.getWidth() / (float) logo.getWidth();
+            const auto ky = (float) box.getHeight() / (float) logo.getHeight();
+            const auto inset = veldtone::design::woodenLogoBoardInset;
+            juce::Path board;
+            board.addRoundedRectangle (box.toFloat().reduced (inset * kx, inset * ky),
+                                       veldtone::design::woodenLogoBoardCorner * juce::jmin (kx, ky));
+            g.reduceClipRegion (board);
+        }
+
         // Images are drawn with the current colour's opacity, and the stars
         // above leave a faint one behind: the logo is drawn opaque.
         g.setOpacity (1.0f);
-        g.drawImageWithin (logo, juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()),
-                           juce::roundToInt (logoArea.getWidth()), juce::roundToInt (logoArea.getHeight()),
-                           juce::RectanglePlacement::stretchToFit);
+        g.drawImageWithin (logo, box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::RectanglePlacement::stretchToFit);
+        g.restoreState();
     }
     else
     {
@@ -346,6 +364,29 @@ void VeldtoneAudioProcessorEditor::drawMalletEmblem (juce::Graphics& g) const
     g.fillEllipse (head);
     g.setColour (juce::Colour (0xB8000000u));
     g.drawEllipse (head, 1.0f);
+}
+
+void VeldtoneAudioProcessorEditor::drawControlCaptions (juce::Graphics& g) const
+{
+    // The artwork's captions, from the same table, at the same places, in
+    // the skin's caption colour; their size follows the window as the
+    // stretched artwork's would.
+    const auto& canvas = veldtone::design::canvasFor (skin);
+    const auto sx = (float) getWidth() / (float) canvas.width;
+    const auto sy = (float) getHeight() / (float) canvas.height;
+
+    g.setColour (Skins::isCosmic (skin) ? Palette::starlight.withAlpha (0.96f) : Palette::cream.withAlpha (0.95f));
+    g.setFont (veldtone::makeFont (juce::jlimit (9.0f, 13.0f, 13.0f * juce::jmin (sx, sy)), juce::Font::bold));
+
+    for (const auto& caption : veldtone::design::captionsFor (skin))
+    {
+        const auto& r = caption.box;
+        const juce::Rectangle<float> box ((float) r.x * sx, (float) r.y * sy, (float) r.w * sx, (float) r.h * sy);
+        const auto justification = caption.alignment == veldtone::design::CaptionAlignment::left    ? juce::Justification::centredLeft
+                                 : caption.alignment == veldtone::design::CaptionAlignment::right   ? juce::Justification::centredRight
+                                                                                                     : juce::Justification::centred;
+        g.drawText (caption.text, box, justification, true);
+    }
 }
 
 void VeldtoneAudioProcessorEditor::drawVersionBadge (juce::Graphics& g) const

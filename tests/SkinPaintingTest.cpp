@@ -8,6 +8,7 @@
 #include "support/RecordingContext.h"
 #include "support/EditorFixture.h"
 
+#include "editor/DesignCanvas.h"
 #include "rendering/BadgeText.h"
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
@@ -252,6 +253,59 @@ INSTANTIATE_TEST_SUITE_P (Sizes, VersionBadge,
                           [] (const auto& p) {
                               return caseName ({ p.param.skin, false, p.param.width, p.param.height });
                           });
+
+//==============================================================================
+class ProceduralCaptions : public Painting, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P (ProceduralCaptions, StandWhereTheArtworkPrintsThem)
+{
+    const auto c = GetParam();
+    show ({ c.skin, false, c.width, c.height });
+    const auto artwork = paint();
+    show (c);
+    const auto drawn = paint();
+
+    const auto& canvas = veldtone::design::canvasFor (c.skin);
+    const auto sx = (float) c.width / (float) canvas.width, sy = (float) c.height / (float) canvas.height;
+
+    for (const auto& caption : veldtone::design::captionsFor (c.skin))
+    {
+        const auto& r = caption.box;
+        const auto box = juce::Rectangle<float> ((float) r.x * sx, (float) r.y * sy, (float) r.w * sx, (float) r.h * sy)
+                             .getSmallestIntegerContainer();
+        // Letters: a few dozen bright pixels where the panel behind is dark.
+        EXPECT_GT (brightPixels (drawn, box).getNumRectangles(), 40) << caption.text << " drawn in " << box.toString();
+        EXPECT_GT (brightPixels (artwork, box).getNumRectangles(), 40) << caption.text << " in the artwork at " << box.toString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, ProceduralCaptions,
+                          ::testing::Values (PaintCase { Skins::cosmic, true, 1280, 768 }, PaintCase { Skins::wooden, true, 1280, 768 },
+                                             PaintCase { Skins::cosmic, true, 960, 570 }, PaintCase { Skins::wooden, true, 1600, 960 }),
+                          [] (const auto& p) { return caseName (p.param); });
+
+TEST_F (Painting, TheProceduralWoodenLogoShowsItsBoardWithoutTheJpegsDarkCorners)
+{
+    for (const auto& size : { juce::Point<int> (1280, 768), juce::Point<int> (960, 570), juce::Point<int> (1600, 960) })
+    {
+        show ({ Skins::wooden, true, size.x, size.y });
+        const auto withLogo = paint();
+        const auto savedLogo = logo (Skins::wooden);
+        logo (Skins::wooden) = juce::Image();
+        const auto withTitle = paint(); // the header alone around the centred title
+        logo (Skins::wooden) = savedLogo;
+
+        const auto box = Access::logoArea (*editor).getSmallestIntegerContainer().reduced (2);
+        for (const auto corner : { box.getTopLeft(), box.getTopRight().translated (-1, 0), box.getBottomLeft().translated (0, -1),
+                                   box.getBottomRight().translated (-1, -1) })
+            EXPECT_EQ (withLogo.getPixelAt (corner.x, corner.y), withTitle.getPixelAt (corner.x, corner.y))
+                << "at " << corner.toString() << " of " << size.toString();
+
+        const auto middle = box.getCentre();
+        EXPECT_NE (withLogo.getPixelAt (middle.x, middle.y - box.getHeight() / 3), withTitle.getPixelAt (middle.x, middle.y - box.getHeight() / 3))
+            << "the board itself shows";
+    }
+}
 
 //==============================================================================
 TEST_F (Painting, AnInvalidBackgroundSwitchesThatSkinAloneToProceduralMode)

@@ -36,6 +36,7 @@ struct VeldtonePaintingTestAccess
         e.drawSectionPanel (g, e.toneArea, "TONE & RESONANCE");
         e.drawSectionPanel (g, e.ambienceArea, "AMBIENCE & EFFECTS");
         e.drawMalletEmblem (g);
+        e.drawControlCaptions (g);
         e.drawBars (g);
         return image;
     }
