@@ -68,8 +68,8 @@ inline constexpr Canvas cosmic {
     { 8, 6, 1603, 154 },      // header
     { 446, 0, 724, 158 },     // logo
     { 15, 166, 494, 274 },    // performance
-    { 518, 166, 560, 274 },   // tone
-    { 1089, 166, 513, 274 },  // ambience
+    { 518, 166, 568, 274 },   // tone: wide enough for the damping knob
+    { 1095, 166, 507, 274 },  // ambience
     { 47, 214, 95, 190 },     // mallet
     { 16, 457, 1588, 458 },   // bar frame
     { 1258, 44, 323, 50 },    // version
@@ -91,8 +91,8 @@ inline constexpr Canvas wooden {
     { 14, 14, 1591, 182 },    // header
     { 392, 22, 810, 164 },    // logo
     { 15, 205, 494, 274 },    // performance
-    { 518, 205, 560, 274 },   // tone
-    { 1089, 205, 513, 274 },  // ambience
+    { 518, 205, 568, 274 },   // tone: wide enough for the damping knob
+    { 1095, 205, 507, 274 },  // ambience
     { 47, 262, 95, 205 },     // mallet
     { 16, 496, 1588, 458 },   // bar frame
     { 1238, 88, 340, 52 },    // version
