@@ -28,6 +28,26 @@ void drawBarLabel (juce::Graphics& g, juce::Rectangle<float> bar, float labelHei
                 juce::Rectangle<float> (bar.getX(), bar.getBottom() - labelHeight, bar.getWidth(), labelHeight),
                 juce::Justification::centred, true);
 }
+
+/** The colour that outlines lit bar i over the cosmic artwork: of cyan,
+    magenta and a pale gold, the one furthest from the bar's own colour, so the
+    outline never melts into the bar (cyan on a cyan bar, orange on a red one). */
+juce::Colour highlightAccent (int index)
+{
+    const auto bar = veldtone::brightCrystalColours[(size_t) juce::jlimit (0, veldtone::numBars - 1, index)];
+    const auto distance = [bar] (juce::Colour c) {
+        const auto dr = (float) c.getRed() - (float) bar.getRed();
+        const auto dg = (float) c.getGreen() - (float) bar.getGreen();
+        const auto db = (float) c.getBlue() - (float) bar.getBlue();
+        return dr * dr + dg * dg + db * db;
+    };
+
+    auto best = Palette::cyan;
+    for (const auto candidate : { Palette::magenta, juce::Colour (0xFFFFD36Bu) })
+        if (distance (candidate) > distance (best))
+            best = candidate;
+    return best;
+}
 } // namespace
 
 //==============================================================================
@@ -93,7 +113,9 @@ void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> b
 void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
 {
     veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
-    drawBarRow (g, barsLitNow());
+    const auto lit = barsLitNow();
+    drawBarRow (g, lit);
+    drawBarHighlights (g, lit);
 }
 
 void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
@@ -229,7 +251,7 @@ void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const s
 
         if (cosmic)
         {
-            const auto accent = (i % 3 == 0) ? juce::Colour (0xFFFF785Au) : (i % 2 == 0 ? Palette::cyan : Palette::magenta);
+            const auto accent = highlightAccent (i);
 
             for (int n = 5; n >= 1; --n)
             {
@@ -237,21 +259,27 @@ void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const s
                 g.drawRoundedRectangle (r.expanded (1.8f * (float) n), (float) n + 10.0f, 2.0f);
             }
 
-            g.setColour (juce::Colour (0x14FFFFFFu));
+            g.setColour (juce::Colour (0x38FFFFFFu));
             g.fillRoundedRectangle (r.reduced (2.0f), 8.0f);
             g.setColour (juce::Colour (0xEBFFFFFFu));
             g.drawRoundedRectangle (r.reduced (1.0f), 8.0f, 2.1f);
             g.setColour (accent.withAlpha ((juce::uint8) 0xF2));
-            g.drawRoundedRectangle (r.reduced (3.0f), 6.0f, 1.4f);
+            g.drawRoundedRectangle (r.reduced (3.2f), 6.0f, 2.0f);
         }
         else
         {
-            g.setColour (juce::Colour (0x1FFFD380u));
+            // A warm glow around the bar and a light over it: the lit bar
+            // stands out from the row at any size.
+            g.setColour (juce::Colour (0x24FFC060u));
+            g.drawRoundedRectangle (r.expanded (4.0f), 8.0f, 2.0f);
+            g.setColour (juce::Colour (0x48FFC060u));
+            g.drawRoundedRectangle (r.expanded (2.2f), 6.0f, 2.0f);
+            g.setColour (juce::Colour (0x4DFFD380u));
             g.fillRoundedRectangle (r.reduced (1.5f), 4.0f);
-            g.setColour (juce::Colour (0xF2FFDD96u));
-            g.drawRoundedRectangle (r.reduced (1.0f), 4.0f, 2.0f);
+            g.setColour (juce::Colour (0xF2FFE7B0u));
+            g.drawRoundedRectangle (r.reduced (1.3f), 4.0f, 2.6f);
             g.setColour (juce::Colour (0x807E3610u));
-            g.drawRoundedRectangle (r.expanded (1.0f), 5.0f, 1.0f);
+            g.drawRoundedRectangle (r.expanded (0.6f), 5.0f, 1.0f);
         }
     }
 }

@@ -132,10 +132,12 @@ void VeldtoneAudioProcessorEditor::drawLitBars (juce::Graphics& g, const std::ar
 {
     const auto& background = Skins::isCosmic (skin) ? cosmicBackground : woodenBackground;
 
-    if (background.isValid())
-        drawBarHighlights (g, lit, only);
-    else
+    // Without artwork the bars themselves are drawn too; either way a lit
+    // bar gets its highlight over it.
+    if (! background.isValid())
         drawBarRow (g, lit, only);
+
+    drawBarHighlights (g, lit, only);
 }
 
 void VeldtoneAudioProcessorEditor::dropStillPicture()
