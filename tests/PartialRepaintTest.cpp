@@ -5,6 +5,7 @@
 // every step of every event sequence. And a tick that finds nothing changed
 // asks for nothing.
 
+#include "support/PaintCase.h"
 #include "support/PaintingTestAccess.h"
 #include "support/PixelCompare.h"
 #include "support/EditorFixture.h"
@@ -20,18 +21,8 @@ namespace
 using Access = VeldtonePaintingTestAccess;
 using veldtone::testing::difference;
 
-struct ScreenCase
-{
-    Skin skin;
-    bool procedural;
-    int width, height;
-};
-
-std::string caseName (const ScreenCase& c)
-{
-    return std::string (Skins::isCosmic (c.skin) ? "cosmic" : "wooden") + (c.procedural ? "Procedural" : "Artwork")
-           + std::to_string (c.width) + "x" + std::to_string (c.height);
-}
+using veldtone::testing::caseName;
+using ScreenCase = veldtone::testing::PaintCase;
 
 class PartialRepaint : public veldtone::testing::EditorFixture, public ::testing::WithParamInterface<ScreenCase>
 {

@@ -3,6 +3,7 @@
 // when its logo is missing. Paints go into images and are compared pixel by
 // pixel, or recorded call by call.
 
+#include "support/PaintCase.h"
 #include "support/PaintingTestAccess.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingContext.h"
@@ -20,18 +21,8 @@ namespace
 using Access = VeldtonePaintingTestAccess;
 using veldtone::testing::difference;
 
-struct PaintCase
-{
-    Skin skin;
-    bool procedural;
-    int width, height;
-};
-
-std::string caseName (const PaintCase& c)
-{
-    return std::string (Skins::isCosmic (c.skin) ? "cosmic" : "wooden") + (c.procedural ? "Procedural" : "Artwork")
-           + std::to_string (c.width) + "x" + std::to_string (c.height);
-}
+using veldtone::testing::caseName;
+using veldtone::testing::PaintCase;
 
 class Painting : public veldtone::testing::EditorFixture
 {
