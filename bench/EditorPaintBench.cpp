@@ -1,10 +1,13 @@
-// One full paint of the editor's own picture at 1280 x 768, for both skins, in
-// image mode (the artwork) and procedural mode (the artwork made invalid), in
-// milliseconds per frame. The editor repaints itself about 30 times a second.
+// The editor's own painting at 1280 x 768, for both skins, in image mode (the
+// artwork) and procedural mode (the artwork made invalid), in milliseconds.
 //
-// The editor keeps the stretched artwork (and, without artwork, the still part
-// of the procedural picture) between paints; "paintAfterResize" is the first
-// paint after a size change, which remakes them. "plainStretch" is the artwork
+// The editor keeps its still picture (the stretched artwork with the badge,
+// or the procedural picture with the bars unlit) and a patch per lit bar
+// between paints, and repaints only the bars whose lit state changed.
+// "paintFrames" is a complete paint with one bar lit (what a window that is
+// uncovered or scrolled costs); "paintBarChange" the repaint of one bar's area
+// when its note starts or ends; "paintAfterResize" the first paint after a
+// size change, which remakes the still picture. "plainStretch" is the artwork
 // stretched at high quality on every frame: what image mode would cost
 // without the kept copy.
 
@@ -49,6 +52,28 @@ void paintFrames (benchmark::State& state, Skin skin, bool procedural)
     }
 }
 
+/** The repaint the timer asks for when a note starts or ends: one bar's area. */
+void paintBarChange (benchmark::State& state, Skin skin, bool procedural)
+{
+    Fixture f (skin, procedural);
+    const auto area = Access::barBounds (*f.editor, 5).expanded (12.0f).getSmallestIntegerContainer();
+    bool on = false;
+
+    for (auto _ : state)
+    {
+        on = ! on;
+        if (on)
+            f.processor->keyboardState.noteOn (1, 69, 0.9f);
+        else
+            f.processor->keyboardState.noteOff (1, 69, 0.0f);
+
+        juce::Graphics g (f.frame);
+        g.reduceClipRegion (area);
+        Access::paint (*f.editor, g);
+        benchmark::ClobberMemory();
+    }
+}
+
 /** The first paint after a resize or a skin change, when the kept pictures are remade. */
 void paintAfterResize (benchmark::State& state, Skin skin, bool procedural)
 {
@@ -84,7 +109,12 @@ BENCHMARK_CAPTURE (paintFrames, CosmicArtwork, Skins::cosmic, false)->Unit (benc
 BENCHMARK_CAPTURE (paintFrames, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintFrames, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintFrames, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintAfterResize, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintAfterResize, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (paintAfterResize, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (plainStretch, Cosmic, Skins::cosmic)->Unit (benchmark::kMillisecond);

@@ -68,8 +68,8 @@ inline constexpr Canvas cosmic {
     { 8, 6, 1603, 154 },      // header
     { 446, 0, 724, 158 },     // logo
     { 15, 166, 494, 274 },    // performance
-    { 518, 166, 560, 274 },   // tone
-    { 1089, 166, 513, 274 },  // ambience
+    { 518, 166, 568, 274 },   // tone: wide enough for the damping knob
+    { 1095, 166, 507, 274 },  // ambience
     { 47, 214, 95, 190 },     // mallet
     { 16, 457, 1588, 458 },   // bar frame
     { 1258, 44, 323, 50 },    // version
@@ -91,8 +91,8 @@ inline constexpr Canvas wooden {
     { 14, 14, 1591, 182 },    // header
     { 392, 22, 810, 164 },    // logo
     { 15, 205, 494, 274 },    // performance
-    { 518, 205, 560, 274 },   // tone
-    { 1089, 205, 513, 274 },  // ambience
+    { 518, 205, 568, 274 },   // tone: wide enough for the damping knob
+    { 1095, 205, 507, 274 },  // ambience
     { 47, 262, 95, 205 },     // mallet
     { 16, 496, 1588, 458 },   // bar frame
     { 1238, 88, 340, 52 },    // version
@@ -114,5 +114,61 @@ inline constexpr const Canvas& canvasFor (Skin skin) noexcept
 {
     return Skins::isCosmic (skin) ? cosmic : wooden;
 }
+
+//==============================================================================
+/** How a caption sits in its box. */
+enum class CaptionAlignment { left, centred, right };
+
+/** One caption printed beside a control: its text and where it stands. */
+struct Caption
+{
+    const char* text = "";
+    Rect box;
+    CaptionAlignment alignment = CaptionAlignment::centred;
+};
+
+inline constexpr int numCaptions = 10;
+
+/** The captions of the controls, the same in the artwork and in the drawing
+    that stands in for it: "PRESET" first (between the mallet and the program
+    box, set right), then the two horizontal sliders' (above each slider, set
+    left), then the seven knobs' (centred under each knob, below its read-out),
+    in the canvas's knob order. */
+inline constexpr std::array<Caption, numCaptions> captionsFor (Skin skin) noexcept
+{
+    constexpr const char* knobCaptions[numKnobs] = {
+        "TIMBRE", "BRIGHTNESS", "MALLET HARDNESS", "DAMPING", "REVERB MIX", "DELAY TIME", "STEREO SPREAD"
+    };
+
+    const auto& c = canvasFor (skin);
+    const int sliderLift = Skins::isCosmic (skin) ? 24 : 22; // caption top above the slider's top
+    const int knobGap = Skins::isCosmic (skin) ? 9 : 10;     // caption top below the read-out's bottom
+
+    const auto sliderCaption = [sliderLift] (const char* text, const Rect& slider) {
+        return Caption { text, { slider.x + 7, slider.y - sliderLift, slider.w - 14, 20 }, CaptionAlignment::left };
+    };
+
+    std::array<Caption, numCaptions> captions {};
+    captions[0] = { "PRESET",
+                    { c.malletArea.right() + 4, c.presetBox.y, c.presetBox.x - c.malletArea.right() - 14, c.presetBox.h },
+                    CaptionAlignment::right };
+    captions[1] = sliderCaption ("VELOCITY SENSITIVITY", c.velocitySensitivitySlider);
+    captions[2] = sliderCaption ("DYNAMICS", c.dynamicsSlider);
+
+    for (std::size_t k = 0; k < (std::size_t) numKnobs; ++k)
+    {
+        const auto& knob = c.knobs[k];
+        captions[3 + k] = { knobCaptions[k], { knob.x + knob.w / 2 - 67, c.valueLabels[k].bottom() + knobGap, 134, 20 },
+                            CaptionAlignment::centred };
+    }
+
+    return captions;
+}
+
+//==============================================================================
+/** The wooden logo picture is a board with rounded corners on a dark ground:
+    the picture's size, and the board's inset and corner radius in its pixels. */
+inline constexpr int woodenLogoWidth = 1400, woodenLogoHeight = 340;
+inline constexpr float woodenLogoBoardInset = 10.0f, woodenLogoBoardCorner = 26.0f;
 
 } // namespace veldtone::design

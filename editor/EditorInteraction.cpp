@@ -114,7 +114,10 @@ void VeldtoneAudioProcessorEditor::skinMenuChosen (juce::Component::SafePointer<
     else if (result == 3 || result == 4)
         editor->chooseTuningFile (result == 4);
     else if (result == 5)
+    {
         editor->audioProcessor.setEqualTemperament();
+        editor->showTuningName();
+    }
 }
 
 void VeldtoneAudioProcessorEditor::chooseTuningFile (bool keyboardMap)
@@ -135,7 +138,7 @@ void VeldtoneAudioProcessorEditor::chooseTuningFile (bool keyboardMap)
 juce::String VeldtoneAudioProcessorEditor::loadTuningFile (const juce::File& file, bool keyboardMap)
 {
     const auto error = keyboardMap ? audioProcessor.loadKeyboardMapFile (file) : audioProcessor.loadScaleFile (file);
-    repaint();
+    showTuningName();
     return error;
 }
 
@@ -183,5 +186,18 @@ void VeldtoneAudioProcessorEditor::timerCallback()
     }
 
     updateValueLabels();
-    repaint();
+
+    showTuningName();
+    repaintChangedBars();
+}
+
+void VeldtoneAudioProcessorEditor::showTuningName()
+{
+    // A tuning loaded from the menu or restored by the host renames the badge,
+    // which lives in the kept picture: the next paint remakes it.
+    if (const auto tuning = audioProcessor.getTuningDescription(); tuning != shownTuning)
+    {
+        shownTuning = tuning;
+        requestRepaint (getLocalBounds());
+    }
 }

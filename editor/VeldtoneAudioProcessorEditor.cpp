@@ -95,6 +95,8 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     setUpKeyboardAndScreenReader();
     applyChildColours();
 
+    litAtLastTick = barsLitNow();
+    shownTuning = audioProcessor.getTuningDescription();
     layoutReady = true;
     pendingSize = savedSize = { getWidth(), getHeight() };
 
@@ -193,7 +195,7 @@ void VeldtoneAudioProcessorEditor::applyChildColours()
 
     updateValueLabels();
     sendLookAndFeelChange();
-    repaint();
+    requestRepaint (getLocalBounds());
 }
 
 void VeldtoneAudioProcessorEditor::updateValueLabels()
@@ -268,6 +270,9 @@ void VeldtoneAudioProcessorEditor::resized()
     presetLabel.setBounds (0, 0, 0, 0);
     velocitySensitivityLabel.setBounds (0, 0, 0, 0);
     dynamicsLabel.setBounds (0, 0, 0, 0);
+
+    // Every area moved: the whole picture is new.
+    requestRepaint (getLocalBounds());
 
     if (! layoutReady)
         return;

@@ -13,6 +13,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 
 struct VeldtoneEditorTestAccess;
@@ -66,6 +68,20 @@ private:
 
     void timerCallback() override;
 
+    /** Asks for area (editor coordinates) to be repainted; every repaint the
+        editor asks for itself goes through here. */
+    void requestRepaint (juce::Rectangle<int> area);
+
+    /** Repaints the bars whose lit state changed since the last tick, or whose
+        area was painted meanwhile in a state other than the one the last tick saw. */
+    void repaintChangedBars();
+
+    /** What bar index can touch when drawn, lit or not, in either mode: its
+        rectangle with the outline, glow and shadow margins, in whole pixels. */
+    juce::Rectangle<int> barRepaintArea (int index) const;
+
+    std::array<bool, veldtone::numBars> barsLitNow() const;
+
     void releaseHeldNote();
     void setUpKeyboardAndScreenReader();
     void moveFocus (bool forwards);
@@ -93,12 +109,41 @@ private:
     void drawHeader (juce::Graphics&) const;
     void drawSectionPanel (juce::Graphics&, juce::Rectangle<float> area, const juce::String& title) const;
     void drawMalletEmblem (juce::Graphics&) const;
+    void drawControlCaptions (juce::Graphics&) const; // without artwork: the captions the artwork would show
     void drawVersionBadge (juce::Graphics&) const;
+
+    /** The badge's subtitle: the loaded tuning's description, or the
+        instrument's own. */
+    juce::String badgeSubtitle() const;
+
+    /** Repaints when the processor's tuning is no longer the one the badge names. */
+    void showTuningName();
     void drawBars (juce::Graphics&) const;
-    void drawBarRow (juce::Graphics&) const; // the thirteen bars alone, without frame and rails
+    /** The thirteen bars alone, without frame and rails, lit as lit says;
+        with only, just the bars it marks, in bar order. */
+    void drawBarRow (juce::Graphics&, const std::array<bool, veldtone::numBars>& lit,
+                     const std::array<bool, veldtone::numBars>* only = nullptr) const;
     void drawCrystalBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
     void drawWoodBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
-    void drawBarHighlights (juce::Graphics&) const;
+    void drawBarHighlights (juce::Graphics&, const std::array<bool, veldtone::numBars>& lit,
+                            const std::array<bool, veldtone::numBars>* only = nullptr) const;
+
+    /** Everything under the lit bars: the stretched artwork with the badge,
+        or the procedural picture up to the bars' frame and rails. */
+    void drawBarBackdrop (juce::Graphics&) const;
+
+    /** Over the backdrop: the highlights of the lit bars over the artwork, or
+        the procedural bars, lit as lit says; with only, just the bars it marks. */
+    void drawLitBars (juce::Graphics&, const std::array<bool, veldtone::numBars>& lit,
+                      const std::array<bool, veldtone::numBars>* only) const;
+
+    void dropStillPicture();
+
+    /** The still picture with bar index drawn lit over it, and every bar that
+        reaches into that bar's area drawn as lit says, in bar order: the
+        pixels of barRepaintArea (index) exactly as a paint of everything
+        draws them. Made on first use and kept with the still picture. */
+    const juce::Image& litBarPatch (int index, const std::array<bool, veldtone::numBars>& lit);
 
     //==============================================================================
     VeldtoneAudioProcessor& audioProcessor;
@@ -140,14 +185,31 @@ private:
     veldtone::WindowSize pendingSize { 1280, 768 };
     veldtone::WindowSize savedSize { 1280, 768 };
 
-    // The current skin's artwork already stretched to the window, remade when
-    // the size, the skin or the image changes, so a repaint is one plain copy.
-    juce::Image scaledArtwork, scaledArtworkSource;
+    // The lit state of each bar at the last tick, and whether a paint since
+    // then drew a bar in another state (so the screen may hold a picture of
+    // the bar that the next tick must replace even if the state is back).
+    std::array<bool, veldtone::numBars> litAtLastTick {};
+    std::array<bool, veldtone::numBars> barPaintedInOtherState {};
 
-    // Without artwork: the procedural picture's still part (everything but the
-    // bars), kept the same way and remade when the size, the skin or the logo changes.
-    juce::Image proceduralBackdrop, proceduralBackdropLogo;
-    Skin proceduralBackdropSkin = -1;
+    // Sees every area the editor asks to repaint (for checking that the
+    // partial repaints build up the full picture).
+    std::function<void (juce::Rectangle<int>)> repaintObserver;
+
+    // What lies still under the bars, kept between paints and remade when the
+    // size, the skin or an image changes: the artwork stretched to the window
+    // with the version badge, or without artwork the procedural picture up to
+    // the frame and rails (barBackdrop), and that with the thirteen bars drawn
+    // unlit (stillPicture; the same picture in image mode). Over them the lit
+    // bars' patches, keyed by bar and the lit state of the bars reaching into
+    // its area.
+    juce::Image stillPicture, barBackdrop, stillPictureSource;
+    Skin stillPictureSkin = -1;
+    // The tuning the badge names (empty for equal temperament), as the timer
+    // last saw it, and as the kept picture shows it.
+    juce::String shownTuning, stillPictureTuning;
+    bool stillPictureImageMode = false;
+    std::map<int, juce::Image> litBarPatches;
+    juce::Image patchCanvas; // where the patches are drawn, at the window's size
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessorEditor)
 };

@@ -28,6 +28,26 @@ void drawBarLabel (juce::Graphics& g, juce::Rectangle<float> bar, float labelHei
                 juce::Rectangle<float> (bar.getX(), bar.getBottom() - labelHeight, bar.getWidth(), labelHeight),
                 juce::Justification::centred, true);
 }
+
+/** The colour that outlines lit bar i over the cosmic artwork: of cyan,
+    magenta and a pale gold, the one furthest from the bar's own colour, so the
+    outline never melts into the bar (cyan on a cyan bar, orange on a red one). */
+juce::Colour highlightAccent (int index)
+{
+    const auto bar = veldtone::brightCrystalColours[(size_t) juce::jlimit (0, veldtone::numBars - 1, index)];
+    const auto distance = [bar] (juce::Colour c) {
+        const auto dr = (float) c.getRed() - (float) bar.getRed();
+        const auto dg = (float) c.getGreen() - (float) bar.getGreen();
+        const auto db = (float) c.getBlue() - (float) bar.getBlue();
+        return dr * dr + dg * dg + db * db;
+    };
+
+    auto best = Palette::cyan;
+    for (const auto candidate : { Palette::magenta, juce::Colour (0xFFFFD36Bu) })
+        if (distance (candidate) > distance (best))
+            best = candidate;
+    return best;
+}
 } // namespace
 
 //==============================================================================
@@ -93,19 +113,24 @@ void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> b
 void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
 {
     veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
-    drawBarRow (g);
+    const auto lit = barsLitNow();
+    drawBarRow (g, lit);
+    drawBarHighlights (g, lit);
 }
 
-void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g) const
+void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
+                                               const std::array<bool, veldtone::numBars>* only) const
 {
     const auto cosmic = Skins::isCosmic (skin);
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        const auto lit = veldtone::isBarLit (audioProcessor.keyboardState, i);
+        if (only != nullptr && ! (*only)[(size_t) i])
+            continue;
+
         if (cosmic)
-            drawCrystalBar (g, barBounds[(size_t) i], i, lit);
+            drawCrystalBar (g, barBounds[(size_t) i], i, lit[(size_t) i]);
         else
-            drawWoodBar (g, barBounds[(size_t) i], i, lit);
+            drawWoodBar (g, barBounds[(size_t) i], i, lit[(size_t) i]);
     }
 }
 
@@ -212,20 +237,21 @@ void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectang
     drawBarLabel (g, r, labelHeight, i);
 }
 
-void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g) const
+void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
+                                                      const std::array<bool, veldtone::numBars>* only) const
 {
     const auto cosmic = Skins::isCosmic (skin);
 
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        if (! veldtone::isBarLit (audioProcessor.keyboardState, i))
+        if (! lit[(size_t) i] || (only != nullptr && ! (*only)[(size_t) i]))
             continue;
 
         const auto r = barBounds[(size_t) i];
 
         if (cosmic)
         {
-            const auto accent = (i % 3 == 0) ? juce::Colour (0xFFFF785Au) : (i % 2 == 0 ? Palette::cyan : Palette::magenta);
+            const auto accent = highlightAccent (i);
 
             for (int n = 5; n >= 1; --n)
             {
@@ -233,21 +259,74 @@ void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g) const
                 g.drawRoundedRectangle (r.expanded (1.8f * (float) n), (float) n + 10.0f, 2.0f);
             }
 
-            g.setColour (juce::Colour (0x14FFFFFFu));
+            g.setColour (juce::Colour (0x38FFFFFFu));
             g.fillRoundedRectangle (r.reduced (2.0f), 8.0f);
             g.setColour (juce::Colour (0xEBFFFFFFu));
             g.drawRoundedRectangle (r.reduced (1.0f), 8.0f, 2.1f);
             g.setColour (accent.withAlpha ((juce::uint8) 0xF2));
-            g.drawRoundedRectangle (r.reduced (3.0f), 6.0f, 1.4f);
+            g.drawRoundedRectangle (r.reduced (3.2f), 6.0f, 2.0f);
         }
         else
         {
-            g.setColour (juce::Colour (0x1FFFD380u));
+            // A warm glow around the bar and a light over it: the lit bar
+            // stands out from the row at any size.
+            g.setColour (juce::Colour (0x24FFC060u));
+            g.drawRoundedRectangle (r.expanded (4.0f), 8.0f, 2.0f);
+            g.setColour (juce::Colour (0x48FFC060u));
+            g.drawRoundedRectangle (r.expanded (2.2f), 6.0f, 2.0f);
+            g.setColour (juce::Colour (0x4DFFD380u));
             g.fillRoundedRectangle (r.reduced (1.5f), 4.0f);
-            g.setColour (juce::Colour (0xF2FFDD96u));
-            g.drawRoundedRectangle (r.reduced (1.0f), 4.0f, 2.0f);
+            g.setColour (juce::Colour (0xF2FFE7B0u));
+            g.drawRoundedRectangle (r.reduced (1.3f), 4.0f, 2.6f);
             g.setColour (juce::Colour (0x807E3610u));
-            g.drawRoundedRectangle (r.expanded (1.0f), 5.0f, 1.0f);
+            g.drawRoundedRectangle (r.expanded (0.6f), 5.0f, 1.0f);
         }
+    }
+}
+
+//==============================================================================
+namespace
+{
+// How far a bar's drawing reaches past its rectangle: the widest glow ring of
+// a lit bar over the artwork ends 10 px out; the procedural bars' glow rings
+// and shadows stay within 7 px. Two more pixels for the antialiased edges.
+constexpr float barReach = 12.0f;
+} // namespace
+
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::barRepaintArea (int index) const
+{
+    return barBounds[(size_t) index].expanded (barReach).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+}
+
+std::array<bool, veldtone::numBars> VeldtoneAudioProcessorEditor::barsLitNow() const
+{
+    std::array<bool, veldtone::numBars> lit {};
+    for (int i = 0; i < veldtone::numBars; ++i)
+        lit[(size_t) i] = veldtone::isBarLit (audioProcessor.keyboardState, i);
+    return lit;
+}
+
+void VeldtoneAudioProcessorEditor::requestRepaint (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+
+    if (repaintObserver)
+        repaintObserver (area);
+
+    repaint (area);
+}
+
+void VeldtoneAudioProcessorEditor::repaintChangedBars()
+{
+    const auto lit = barsLitNow();
+
+    for (size_t i = 0; i < lit.size(); ++i)
+    {
+        if (lit[i] != litAtLastTick[i] || barPaintedInOtherState[i])
+            requestRepaint (barRepaintArea ((int) i));
+
+        litAtLastTick[i] = lit[i];
+        barPaintedInOtherState[i] = false;
     }
 }

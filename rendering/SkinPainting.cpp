@@ -4,6 +4,7 @@
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
+#include "rendering/BadgeText.h"
 #include "rendering/BarDisplay.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-const juce::String versionLine = juce::String ("FIELD-RESONANCE INSTRUMENT   v") + VELDTONE_VERSION_STRING;
+const juce::String versionLine = veldtone::BadgeText::line();
 
 juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colour to, juce::Point<float> q)
 {
@@ -29,97 +30,169 @@ bool copiesPixelForPixel (juce::Graphics& g, int width, int height)
     return ! context.isVectorDevice() && context.getPhysicalPixelScaleFactor() == 1.0f && width > 0 && height > 0;
 }
 
-/** Draws the artwork stretched to the window. The stretch is made once per
-    size, skin and image into cache and copied from there on every repaint;
-    the copy is pixel for pixel the high-quality stretch, because the cache is
-    drawn the same way onto the same black. */
-void drawStretchedArtwork (juce::Graphics& g, const juce::Image& artwork, int width, int height,
-                           juce::Image& cache, juce::Image& cacheSource)
-{
-    const auto stretch = [&] (juce::Graphics& target) {
-        target.fillAll (Palette::black);
-        target.setOpacity (1.0f);
-        target.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        target.drawImage (artwork, juce::Rectangle<float> ((float) width, (float) height), juce::RectanglePlacement::stretchToFit);
-    };
-
-    if (! copiesPixelForPixel (g, width, height))
-    {
-        cache = {};
-        cacheSource = {};
-        stretch (g);
-        return;
-    }
-
-    if (! (cacheSource == artwork) || cache.getWidth() != width || cache.getHeight() != height)
-    {
-        cache = juce::Image (juce::Image::RGB, width, height, false);
-        juce::Graphics cacheGraphics (cache);
-        stretch (cacheGraphics);
-        cacheSource = artwork;
-    }
-
-    g.setOpacity (1.0f);
-    g.drawImageAt (cache, 0, 0);
-}
 } // namespace
 
 //==============================================================================
 void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    const auto lit = barsLitNow();
+
+    // A bar painted here in a state the last tick did not see must be painted
+    // again at the next tick, whatever its state is then.
+    for (size_t i = 0; i < lit.size(); ++i)
+        if (lit[i] != litAtLastTick[i] && g.clipRegionIntersects (barRepaintArea ((int) i)))
+            barPaintedInOtherState[i] = true;
+
+    const auto cosmic = Skins::isCosmic (skin);
+    const auto& background = cosmic ? cosmicBackground : woodenBackground;
+    const auto imageMode = background.isValid();
+
+    if (! copiesPixelForPixel (g, getWidth(), getHeight()))
+    {
+        // A scaled or transformed context gets everything drawn in order.
+        dropStillPicture();
+        drawBarBackdrop (g);
+        drawLitBars (g, lit, nullptr);
+        return;
+    }
+
+    // Everything but the lit bars depends only on the size, the skin and the
+    // images: it is drawn once (with the bars unlit) and kept, and a repaint
+    // copies it and puts a kept patch over each lit bar. The picture is the
+    // same as drawing it all in order.
+    const auto& source = imageMode ? background : (cosmic ? cosmicLogo : woodenLogo);
+    if (stillPicture.getWidth() != getWidth() || stillPicture.getHeight() != getHeight() || stillPictureSkin != skin
+        || stillPictureImageMode != imageMode || ! (stillPictureSource == source) || stillPictureTuning != shownTuning)
+    {
+        dropStillPicture();
+
+        barBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        {
+            juce::Graphics backdrop (barBackdrop);
+            drawBarBackdrop (backdrop);
+        }
+
+        if (imageMode)
+        {
+            // Over the artwork an unlit bar adds nothing.
+            stillPicture = barBackdrop;
+        }
+        else
+        {
+            stillPicture = barBackdrop.createCopy();
+            juce::Graphics still (stillPicture);
+            drawBarRow (still, {});
+        }
+
+        stillPictureSkin = skin;
+        stillPictureImageMode = imageMode;
+        stillPictureSource = source;
+        stillPictureTuning = shownTuning;
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageAt (stillPicture, 0, 0);
+
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        if (! lit[(size_t) i])
+            continue;
+
+        const auto area = barRepaintArea (i);
+        if (g.clipRegionIntersects (area))
+            g.drawImageAt (litBarPatch (i, lit), area.getX(), area.getY());
+    }
+}
+
+juce::String VeldtoneAudioProcessorEditor::badgeSubtitle() const
+{
+    return shownTuning.isEmpty() ? veldtone::BadgeText::defaultSubtitle() : shownTuning;
+}
+
+void VeldtoneAudioProcessorEditor::drawBarBackdrop (juce::Graphics& g) const
+{
     const auto& background = Skins::isCosmic (skin) ? cosmicBackground : woodenBackground;
 
     if (background.isValid())
     {
-        proceduralBackdrop = {};
-        proceduralBackdropLogo = {};
-        drawStretchedArtwork (g, background, getWidth(), getHeight(), scaledArtwork, scaledArtworkSource);
+        g.fillAll (Palette::black);
+        g.setOpacity (1.0f);
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
         drawVersionBadge (g);
-        drawBarHighlights (g);
         return;
     }
 
-    scaledArtwork = {};
-    scaledArtworkSource = {};
+    drawBackground (g);
+    drawHeader (g);
+    drawSectionPanel (g, performanceArea, "PERFORMANCE");
+    drawSectionPanel (g, toneArea, "TONE & RESONANCE");
+    drawSectionPanel (g, ambienceArea, "AMBIENCE & EFFECTS");
+    drawMalletEmblem (g);
+    drawControlCaptions (g);
+    veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
+}
 
-    const auto drawStillPart = [this] (juce::Graphics& target) {
-        drawBackground (target);
-        drawHeader (target);
-        drawSectionPanel (target, performanceArea, "PERFORMANCE");
-        drawSectionPanel (target, toneArea, "TONE & RESONANCE");
-        drawSectionPanel (target, ambienceArea, "AMBIENCE & EFFECTS");
-        drawMalletEmblem (target);
-    };
+void VeldtoneAudioProcessorEditor::drawLitBars (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
+                                                const std::array<bool, veldtone::numBars>* only) const
+{
+    const auto& background = Skins::isCosmic (skin) ? cosmicBackground : woodenBackground;
 
-    if (! copiesPixelForPixel (g, getWidth(), getHeight()))
+    // Without artwork the bars themselves are drawn too; either way a lit
+    // bar gets its highlight over it.
+    if (! background.isValid())
+        drawBarRow (g, lit, only);
+
+    drawBarHighlights (g, lit, only);
+}
+
+void VeldtoneAudioProcessorEditor::dropStillPicture()
+{
+    stillPicture = {};
+    barBackdrop = {};
+    stillPictureSource = {};
+    stillPictureSkin = -1;
+    litBarPatches.clear();
+    patchCanvas = {};
+}
+
+const juce::Image& VeldtoneAudioProcessorEditor::litBarPatch (int index, const std::array<bool, veldtone::numBars>& lit)
+{
+    const auto area = barRepaintArea (index);
+
+    // The patch depends on the lit state of every bar whose drawing reaches into it.
+    int key = index;
+    std::array<bool, veldtone::numBars> reaching {};
+    for (int j = 0; j < veldtone::numBars; ++j)
     {
-        proceduralBackdrop = {};
-        proceduralBackdropLogo = {};
-        drawStillPart (g);
-        drawBars (g);
-        return;
+        reaching[(size_t) j] = barRepaintArea (j).intersects (area);
+        key = key * 2 + (reaching[(size_t) j] && lit[(size_t) j] ? 1 : 0);
     }
 
-    // Everything up to the bars depends only on the size, the skin and the
-    // logo: it is drawn once into an opaque copy, and the bars, which follow
-    // the held notes, are drawn over that copy on every repaint. The picture
-    // is the same as drawing it all in order.
-    const auto& logo = Skins::isCosmic (skin) ? cosmicLogo : woodenLogo;
-    if (proceduralBackdrop.getWidth() != getWidth() || proceduralBackdrop.getHeight() != getHeight()
-        || proceduralBackdropSkin != skin || ! (proceduralBackdropLogo == logo))
+    if (const auto found = litBarPatches.find (key); found != litBarPatches.end())
+        return found->second;
+
+    // A few patches per bar are all that playing needs; a long session of
+    // chords must not pile them up.
+    if (litBarPatches.size() >= 64)
+        litBarPatches.clear();
+
+    // Drawn where it stands in the window and then cut out: drawn through a
+    // shifted origin, gradients and text could land a shade apart from the
+    // full paint's. The drawing is clipped a few pixels wider than the patch,
+    // because antialiased edges that cross the clip's edge come out a shade
+    // different right on it.
+    if (patchCanvas.getWidth() != getWidth() || patchCanvas.getHeight() != getHeight())
+        patchCanvas = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
     {
-        proceduralBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
-        juce::Graphics backdrop (proceduralBackdrop);
-        drawStillPart (backdrop);
-        veldtone::drawBarFrameAndRails (backdrop, barArea, skin, getWidth());
-        proceduralBackdropSkin = skin;
-        proceduralBackdropLogo = logo;
+        juce::Graphics pg (patchCanvas);
+        pg.reduceClipRegion (area.expanded (4));
+        pg.drawImageAt (barBackdrop, 0, 0);
+        drawLitBars (pg, lit, &reaching);
     }
+    auto patch = patchCanvas.getClippedImage (area).createCopy();
 
-    g.setOpacity (1.0f);
-    g.drawImageAt (proceduralBackdrop, 0, 0);
-
-    drawBarRow (g);
+    return litBarPatches.emplace (key, std::move (patch)).first->second;
 }
 
 //==============================================================================
@@ -184,12 +257,29 @@ void VeldtoneAudioProcessorEditor::drawHeader (juce::Graphics& g) const
     const auto& logo = cosmic ? cosmicLogo : woodenLogo;
     if (logo.isValid())
     {
+        const juce::Rectangle<int> box (juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()),
+                                        juce::roundToInt (logoArea.getWidth()), juce::roundToInt (logoArea.getHeight()));
+        g.saveState();
+
+        // The wooden logo is a board on a dark ground (the JPEG has no
+        // transparency): only the board is shown, its corners rounded as drawn.
+        if (! cosmic && logo.getWidth() == veldtone::design::woodenLogoWidth
+            && logo.getHeight() == veldtone::design::woodenLogoHeight)
+        {
+            const auto kx = (float) box.getWidth() / (float) logo.getWidth();
+            const auto ky = (float) box.getHeight() / (float) logo.getHeight();
+            const auto inset = veldtone::design::woodenLogoBoardInset;
+            juce::Path board;
+            board.addRoundedRectangle (box.toFloat().reduced (inset * kx, inset * ky),
+                                       veldtone::design::woodenLogoBoardCorner * juce::jmin (kx, ky));
+            g.reduceClipRegion (board);
+        }
+
         // Images are drawn with the current colour's opacity, and the stars
         // above leave a faint one behind: the logo is drawn opaque.
         g.setOpacity (1.0f);
-        g.drawImageWithin (logo, juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()),
-                           juce::roundToInt (logoArea.getWidth()), juce::roundToInt (logoArea.getHeight()),
-                           juce::RectanglePlacement::stretchToFit);
+        g.drawImageWithin (logo, box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::RectanglePlacement::stretchToFit);
+        g.restoreState();
     }
     else
     {
@@ -284,6 +374,29 @@ void VeldtoneAudioProcessorEditor::drawMalletEmblem (juce::Graphics& g) const
     g.drawEllipse (head, 1.0f);
 }
 
+void VeldtoneAudioProcessorEditor::drawControlCaptions (juce::Graphics& g) const
+{
+    // The artwork's captions, from the same table, at the same places, in
+    // the skin's caption colour; their size follows the window as the
+    // stretched artwork's would.
+    const auto& canvas = veldtone::design::canvasFor (skin);
+    const auto sx = (float) getWidth() / (float) canvas.width;
+    const auto sy = (float) getHeight() / (float) canvas.height;
+
+    g.setColour (Skins::isCosmic (skin) ? Palette::starlight.withAlpha (0.96f) : Palette::cream.withAlpha (0.95f));
+    g.setFont (veldtone::makeFont (juce::jlimit (9.0f, 13.0f, 13.0f * juce::jmin (sx, sy)), juce::Font::bold));
+
+    for (const auto& caption : veldtone::design::captionsFor (skin))
+    {
+        const auto& r = caption.box;
+        const juce::Rectangle<float> box ((float) r.x * sx, (float) r.y * sy, (float) r.w * sx, (float) r.h * sy);
+        const auto justification = caption.alignment == veldtone::design::CaptionAlignment::left    ? juce::Justification::centredLeft
+                                 : caption.alignment == veldtone::design::CaptionAlignment::right   ? juce::Justification::centredRight
+                                                                                                     : juce::Justification::centred;
+        g.drawText (caption.text, box, justification, true);
+    }
+}
+
 void VeldtoneAudioProcessorEditor::drawVersionBadge (juce::Graphics& g) const
 {
     const auto v = versionArea;
@@ -304,8 +417,21 @@ void VeldtoneAudioProcessorEditor::drawVersionBadge (juce::Graphics& g) const
     g.drawRoundedRectangle (plate, corner, 1.0f);
 
     g.setColour (cosmic ? juce::Colour (0xF0F0EFFFu) : juce::Colour (0xF0ECDEC3u));
-    g.setFont (veldtone::makeFont (juce::jlimit (10.0f, 17.0f, 0.34f * v.getHeight()), juce::Font::plain));
-    // A loaded tuning names itself in place of the instrument's title.
-    const auto tuning = audioProcessor.getTuningDescription();
-    g.drawText (tuning.isEmpty() ? versionLine : tuning + "   v" + VELDTONE_VERSION_STRING, v, juce::Justification::centredRight, true);
+
+    // The font fits the badge's width too; when even the smallest is too
+    // wide, the subtitle gives way and the version stays whole. A loaded
+    // tuning names itself in place of the instrument's subtitle.
+    const auto text = veldtone::fitBadgeText (v.getWidth(), v.getHeight(), badgeSubtitle());
+    const auto font = veldtone::makeFont (text.fontHeight, juce::Font::plain);
+    g.setFont (font);
+
+    if (text.wholeLine)
+    {
+        g.drawText (text.subtitle + veldtone::BadgeText::gap + text.version, v, juce::Justification::centredRight, true);
+        return;
+    }
+
+    g.drawText (text.version, v, juce::Justification::centredRight, false);
+    const auto room = v.withTrimmedRight (veldtone::textWidth (font, "   " + text.version));
+    g.drawText (text.subtitle, room, juce::Justification::centredRight, true);
 }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace
 {
@@ -91,6 +93,69 @@ TEST_P (LitBars, EveryBarLightsAloneOnItsOwnNote)
     }
 }
 
+/** CIE L*a*b* (D65) of an sRGB colour, for colour differences as the eye sees them. */
+std::array<double, 3> toLab (juce::Colour c)
+{
+    const auto linear = [] (int channel) {
+        const auto u = channel / 255.0;
+        return u <= 0.04045 ? u / 12.92 : std::pow ((u + 0.055) / 1.055, 2.4);
+    };
+    const auto r = linear (c.getRed()), g = linear (c.getGreen()), b = linear (c.getBlue());
+    const auto f = [] (double t) { return t > 0.008856 ? std::cbrt (t) : 7.787 * t + 16.0 / 116.0; };
+    const auto fx = f ((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const auto fy = f (0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const auto fz = f ((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return { 116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz) };
+}
+
+double deltaE (juce::Colour a, juce::Colour b)
+{
+    const auto p = toLab (a), q = toLab (b);
+    return std::sqrt ((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+TEST_P (LitBars, EveryLitBarIsClearlyDistinctFromItsUnlitSelf)
+{
+    // Mean colour difference (CIE76) between the lit and the unlit picture,
+    // over the whole bar and over its edge (the outer 4 pixels), where the
+    // eye looks for an outline. About 2 is just noticeable; the unlit and lit
+    // bars must differ far more than that, on every bar and at every size.
+    auto& keys = processor->keyboardState;
+
+    for (const auto& size : { juce::Point<int> (960, 570), juce::Point<int> (1280, 768), juce::Point<int> (1600, 960) })
+    {
+        editor->setSize (size.x, size.y);
+        const auto unlit = paint();
+
+        for (int i = 0; i < veldtone::numBars; ++i)
+        {
+            keys.noteOn (1, veldtone::barNotes[(size_t) i], 0.9f);
+            const auto lit = paint();
+            keys.noteOff (1, veldtone::barNotes[(size_t) i], 0.0f);
+
+            const auto bar = Access::barBounds (*editor, i).getSmallestIntegerContainer();
+            const auto inner = bar.reduced (4);
+            double whole = 0.0, edge = 0.0;
+            int wholeCount = 0, edgeCount = 0;
+            for (int y = bar.getY(); y < bar.getBottom(); ++y)
+                for (int x = bar.getX(); x < bar.getRight(); ++x)
+                {
+                    const auto d = deltaE (lit.getPixelAt (x, y), unlit.getPixelAt (x, y));
+                    whole += d;
+                    ++wholeCount;
+                    if (! inner.contains (x, y))
+                    {
+                        edge += d;
+                        ++edgeCount;
+                    }
+                }
+
+            EXPECT_GE (whole / wholeCount, 15.0) << "bar " << i << " at " << size.toString();
+            EXPECT_GE (edge / edgeCount, 30.0) << "edge of bar " << i << " at " << size.toString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Skins, LitBars,
                           ::testing::Values (BarCase { Skins::cosmic, false }, BarCase { Skins::wooden, false },
                                              BarCase { Skins::cosmic, true }, BarCase { Skins::wooden, true }),
@@ -107,7 +172,7 @@ struct OutlineCase
 
 TEST (BarHighlights, SitOnTheirBarOverTheArtwork)
 {
-    for (const auto c : { OutlineCase { Skins::cosmic, 10.0f }, OutlineCase { Skins::wooden, 1.5f } })
+    for (const auto c : { OutlineCase { Skins::cosmic, 10.0f }, OutlineCase { Skins::wooden, 5.0f } })
     {
         SCOPED_TRACE (c.skin);
         VeldtoneAudioProcessor processor;

@@ -268,4 +268,57 @@ TEST_F (EditorLayout, PaintsIntoAnImageInBothSkins)
     }
 }
 
+/** Where a component's drawing left pixels, in its parent's coordinates. */
+juce::Rectangle<int> drawnPixels (juce::Component& c)
+{
+    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    juce::Rectangle<int> drawn;
+    bool any = false;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() > 0)
+            {
+                const juce::Rectangle<int> pixel (x, y, 1, 1);
+                drawn = any ? drawn.getUnion (pixel) : pixel;
+                any = true;
+            }
+    return drawn + c.getPosition();
+}
+
+TEST_F (EditorLayout, EveryControlIsDrawnInsideItsPanel)
+{
+    const std::pair<int, int> sizes[] = { { 960, 570 }, { 1280, 768 }, { 1600, 960 }, { 1619, 932 }, { 1000, 960 }, { 1600, 570 } };
+
+    for (const auto skin : { Skins::cosmic, Skins::wooden })
+    {
+        editor->selectSkin (skin, false);
+        for (auto [w, h] : sizes)
+        {
+            SCOPED_TRACE (juce::String (Skins::isCosmic (skin) ? "cosmic" : "wooden") + " at " + juce::String (w) + "x" + juce::String (h));
+            editor->setSize (w, h);
+
+            const auto expectInside = [] (juce::Component& c, juce::Rectangle<float> panel, const juce::String& name) {
+                const auto drawn = drawnPixels (c);
+                EXPECT_FALSE (drawn.isEmpty()) << name;
+                EXPECT_TRUE (panel.contains (drawn.toFloat())) << name << " drawn over " << drawn.toString() << ", panel " << panel.toString();
+            };
+
+            expectInside (Access::presetBox (*editor), Access::performanceArea (*editor), "program box");
+            const auto sliders = Access::sliders (*editor);
+            expectInside (*sliders[0], Access::performanceArea (*editor), "velocity sensitivity");
+            expectInside (*sliders[1], Access::performanceArea (*editor), "dynamics");
+
+            const auto knobs = Access::knobs (*editor);
+            const auto labels = Access::valueLabels (*editor);
+            for (size_t i = 0; i < knobs.size(); ++i)
+            {
+                const auto panel = i < 4 ? Access::toneArea (*editor) : Access::ambienceArea (*editor);
+                expectInside (*knobs[i], panel, knobs[i]->getTitle());
+                expectInside (*labels[i], panel, knobs[i]->getTitle() + " read-out");
+            }
+        }
+    }
+}
+
 } // namespace

@@ -3,11 +3,14 @@
 // when its logo is missing. Paints go into images and are compared pixel by
 // pixel, or recorded call by call.
 
+#include "support/PaintCase.h"
 #include "support/PaintingTestAccess.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingContext.h"
 #include "support/EditorFixture.h"
 
+#include "editor/DesignCanvas.h"
+#include "rendering/BadgeText.h"
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
 
@@ -18,18 +21,8 @@ namespace
 using Access = VeldtonePaintingTestAccess;
 using veldtone::testing::difference;
 
-struct PaintCase
-{
-    Skin skin;
-    bool procedural;
-    int width, height;
-};
-
-std::string caseName (const PaintCase& c)
-{
-    return std::string (Skins::isCosmic (c.skin) ? "cosmic" : "wooden") + (c.procedural ? "Procedural" : "Artwork")
-           + std::to_string (c.width) + "x" + std::to_string (c.height);
-}
+using veldtone::testing::caseName;
+using veldtone::testing::PaintCase;
 
 class Painting : public veldtone::testing::EditorFixture
 {
@@ -187,6 +180,123 @@ INSTANTIATE_TEST_SUITE_P (Sizes, ArtworkPaint,
                           [] (const auto& p) {
                               return caseName ({ p.param.skin, false, p.param.width, p.param.height });
                           });
+
+//==============================================================================
+class VersionBadge : public Painting, public ::testing::WithParamInterface<ArtworkCase> {};
+
+/** Where the text's bright pixels are: the badge's text over its dark plate. */
+juce::RectangleList<int> brightPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::RectangleList<int> bright;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+            if ((c.getRed() + c.getGreen() + c.getBlue()) / 3 > 120)
+                bright.add ({ x, y, 1, 1 });
+        }
+    return bright;
+}
+
+TEST_P (VersionBadge, FitsItsBoxAndAlwaysShowsTheVersion)
+{
+    const auto c = GetParam();
+    show ({ c.skin, false, c.width, c.height });
+
+    const auto v = Access::versionArea (*editor);
+    const auto text = veldtone::fitBadgeText (v.getWidth(), v.getHeight());
+    const auto font = veldtone::makeFont (text.fontHeight);
+    EXPECT_GE (text.fontHeight, 9.0f);
+    EXPECT_EQ (text.version, juce::String ("v") + VELDTONE_VERSION_STRING);
+    EXPECT_LE (veldtone::textWidth (font, text.wholeLine ? veldtone::BadgeText::line() : "   " + text.version), v.getWidth());
+
+    // Pixels: all the text lies in the box, and the version stands whole at
+    // its right end (the same glyphs as the version drawn there alone).
+    const auto picture = paint();
+    const auto bright = brightPixels (picture, badgePlate());
+    ASSERT_FALSE (bright.isEmpty());
+    EXPECT_TRUE (v.getSmallestIntegerContainer().expanded (1).contains (bright.getBounds())) << bright.getBounds().toString();
+
+    juce::Image alone (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
+    {
+        juce::Graphics g (alone);
+        g.fillAll (juce::Colours::black);
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText (text.version, v, juce::Justification::centredRight, false);
+    }
+    const auto versionGlyphs = brightPixels (alone, badgePlate());
+    ASSERT_GT (versionGlyphs.getNumRectangles(), 0);
+    int found = 0, total = 0;
+    for (const auto& r : versionGlyphs)
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x, ++total)
+                found += bright.containsPoint ({ x, y }) ? 1 : 0;
+    EXPECT_GT (found, total * 8 / 10) << "the version is not where it belongs: " << found << " of " << total;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, VersionBadge,
+                          ::testing::Values (ArtworkCase { Skins::cosmic, 960, 570 }, ArtworkCase { Skins::wooden, 960, 570 },
+                                             ArtworkCase { Skins::wooden, 960, 960 }, ArtworkCase { Skins::cosmic, 1280, 768 },
+                                             ArtworkCase { Skins::wooden, 1280, 768 }, ArtworkCase { Skins::cosmic, 1600, 960 }),
+                          [] (const auto& p) {
+                              return caseName ({ p.param.skin, false, p.param.width, p.param.height });
+                          });
+
+//==============================================================================
+class ProceduralCaptions : public Painting, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P (ProceduralCaptions, StandWhereTheArtworkPrintsThem)
+{
+    const auto c = GetParam();
+    show ({ c.skin, false, c.width, c.height });
+    const auto artwork = paint();
+    show (c);
+    const auto drawn = paint();
+
+    const auto& canvas = veldtone::design::canvasFor (c.skin);
+    const auto sx = (float) c.width / (float) canvas.width, sy = (float) c.height / (float) canvas.height;
+
+    for (const auto& caption : veldtone::design::captionsFor (c.skin))
+    {
+        const auto& r = caption.box;
+        const auto box = juce::Rectangle<float> ((float) r.x * sx, (float) r.y * sy, (float) r.w * sx, (float) r.h * sy)
+                             .getSmallestIntegerContainer();
+        // Letters: a few dozen bright pixels where the panel behind is dark.
+        EXPECT_GT (brightPixels (drawn, box).getNumRectangles(), 40) << caption.text << " drawn in " << box.toString();
+        EXPECT_GT (brightPixels (artwork, box).getNumRectangles(), 40) << caption.text << " in the artwork at " << box.toString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Skins, ProceduralCaptions,
+                          ::testing::Values (PaintCase { Skins::cosmic, true, 1280, 768 }, PaintCase { Skins::wooden, true, 1280, 768 },
+                                             PaintCase { Skins::cosmic, true, 960, 570 }, PaintCase { Skins::wooden, true, 1600, 960 }),
+                          [] (const auto& p) { return caseName (p.param); });
+
+TEST_F (Painting, TheProceduralWoodenLogoShowsItsBoardWithoutTheJpegsDarkCorners)
+{
+    for (const auto& size : { juce::Point<int> (1280, 768), juce::Point<int> (960, 570), juce::Point<int> (1600, 960) })
+    {
+        show ({ Skins::wooden, true, size.x, size.y });
+        const auto withLogo = paint();
+        const auto savedLogo = logo (Skins::wooden);
+        logo (Skins::wooden) = juce::Image();
+        const auto withTitle = paint(); // the header alone around the centred title
+        logo (Skins::wooden) = savedLogo;
+
+        const auto box = Access::logoArea (*editor).getSmallestIntegerContainer().reduced (2);
+        for (const auto corner : { box.getTopLeft(), box.getTopRight().translated (-1, 0), box.getBottomLeft().translated (0, -1),
+                                   box.getBottomRight().translated (-1, -1) })
+            EXPECT_EQ (withLogo.getPixelAt (corner.x, corner.y), withTitle.getPixelAt (corner.x, corner.y))
+                << "at " << corner.toString() << " of " << size.toString();
+
+        const auto middle = box.getCentre();
+        EXPECT_NE (withLogo.getPixelAt (middle.x, middle.y - box.getHeight() / 3), withTitle.getPixelAt (middle.x, middle.y - box.getHeight() / 3))
+            << "the board itself shows";
+    }
+}
 
 //==============================================================================
 TEST_F (Painting, AnInvalidBackgroundSwitchesThatSkinAloneToProceduralMode)

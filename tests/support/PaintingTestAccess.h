@@ -17,6 +17,7 @@ struct VeldtonePaintingTestAccess
     static juce::Image& cosmicLogo (Editor& e)       { return e.cosmicLogo; }
     static juce::Image& woodenLogo (Editor& e)       { return e.woodenLogo; }
 
+    static Skin skin (const Editor& e) { return e.skin; }
     static juce::Rectangle<float> logoArea (const Editor& e)    { return e.logoArea; }
     static juce::Rectangle<float> versionArea (const Editor& e) { return e.versionArea; }
     static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
@@ -35,7 +36,28 @@ struct VeldtonePaintingTestAccess
         e.drawSectionPanel (g, e.toneArea, "TONE & RESONANCE");
         e.drawSectionPanel (g, e.ambienceArea, "AMBIENCE & EFFECTS");
         e.drawMalletEmblem (g);
+        e.drawControlCaptions (g);
         e.drawBars (g);
+        return image;
+    }
+
+    /** Lets observer see every area the editor asks to have repainted. */
+    static void observeRepaints (Editor& e, std::function<void (juce::Rectangle<int>)> observer)
+    {
+        e.repaintObserver = std::move (observer);
+    }
+
+    /** One tick of the editor's 33 ms timer. */
+    static void tick (Editor& e) { e.timerCallback(); }
+
+    /** Either mode's picture drawn straight through, in its order, with
+        nothing kept between paints: the backdrop, then the lit bars. */
+    static juce::Image paintInOrder (const Editor& e)
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (image);
+        e.drawBarBackdrop (g);
+        e.drawLitBars (g, e.barsLitNow(), nullptr);
         return image;
     }
 

@@ -105,37 +105,15 @@ juce::Path textPath (const juce::String& text, float height, bool bold, juce::Re
 juce::Path roundedRect (juce::Rectangle<float> r, float corner);
 
 //==============================================================================
-/** The captions both skins print beside their controls. */
-namespace captions
+/** Caption i of the skin (the table both the artwork and the editor use). */
+inline juce::Rectangle<float> captionBox (Skin skin, int i)
 {
-    inline constexpr const char* preset = "PRESET";
-    inline constexpr const char* velocitySensitivity = "VELOCITY SENSITIVITY";
-    inline constexpr const char* dynamics = "DYNAMICS";
-
-    /** Under the seven knobs, in the canvas's knob order. */
-    inline constexpr const char* knobs[veldtone::design::numKnobs] = {
-        "TIMBRE", "BRIGHTNESS", "MALLET HARDNESS", "DAMPING", "REVERB MIX", "DELAY TIME", "STEREO SPREAD"
-    };
-} // namespace captions
-
-/** Where "PRESET" stands: between the mallet and the program box, set right. */
-inline juce::Rectangle<float> presetCaptionBox (const veldtone::design::Canvas& canvas)
-{
-    const auto preset = toRect (canvas.presetBox);
-    const auto mallet = toRect (canvas.malletArea);
-    return { mallet.getRight() + 4, preset.getY(), preset.getX() - mallet.getRight() - 14, preset.getHeight() };
+    return toRect (veldtone::design::captionsFor (skin)[(size_t) i].box);
 }
 
-/** A horizontal slider's caption, `lift` pixels above the slider's top. */
-inline juce::Rectangle<float> sliderCaptionBox (juce::Rectangle<float> slider, float lift)
+inline const char* captionText (Skin skin, int i)
 {
-    return { slider.getX() + 7, slider.getY() - lift, slider.getWidth() - 14, 20 };
-}
-
-/** A knob's caption, centred under the knob, `gap` pixels below its read-out. */
-inline juce::Rectangle<float> knobCaptionBox (juce::Rectangle<float> knob, juce::Rectangle<float> readout, float gap)
-{
-    return { knob.getCentreX() - 67, readout.getBottom() + gap, 134, 20 };
+    return veldtone::design::captionsFor (skin)[(size_t) i].text;
 }
 
 } // namespace artwork

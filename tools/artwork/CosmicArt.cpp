@@ -587,13 +587,13 @@ juce::Image drawCosmicBackground()
     paintMallet (img, toRect (canvas.malletArea));
     const auto preset = toRect (canvas.presetBox);
     paintSlot (img, preset, 3.0f, 6.0f);
-    paintCaption (img, captions::preset, presetCaptionBox (canvas), juce::Justification::centredRight);
+    paintCaption (img, captionText (Skins::cosmic, 0), captionBox (Skins::cosmic, 0), juce::Justification::centredRight);
 
-    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, captions::velocitySensitivity }, std::pair { canvas.dynamicsSlider, captions::dynamics } })
+    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, 1 }, std::pair { canvas.dynamicsSlider, 2 } })
     {
         const auto r = toRect (slider);
         paintSliderLane (img, r);
-        paintCaption (img, caption, sliderCaptionBox (r, 24.0f), juce::Justification::centredLeft);
+        paintCaption (img, captionText (Skins::cosmic, caption), captionBox (Skins::cosmic, caption), juce::Justification::centredLeft);
     }
 
     // Tone and ambience: seven knobs with read-outs and captions.
@@ -603,7 +603,7 @@ juce::Image drawCosmicBackground()
         const auto readout = toRect (canvas.valueLabels[k]);
         paintKnobWell (img, knob);
         paintSlot (img, readout, 2.0f, 5.0f);
-        paintCaption (img, captions::knobs[k], knobCaptionBox (knob, readout, 9.0f), juce::Justification::centred, 13.0f, 0.06f);
+        paintCaption (img, captionText (Skins::cosmic, 3 + (int) k), captionBox (Skins::cosmic, 3 + (int) k), juce::Justification::centred, 13.0f, 0.06f);
     }
 
     const auto frame = toRect (canvas.barArea);

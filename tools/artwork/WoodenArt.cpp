@@ -386,7 +386,9 @@ void paintPlaque (juce::Image& img, juce::Rectangle<float> box)
                            .translated (box.getX(), box.getY());
     const auto scale = box.getHeight() / (float) logoHeight;
 
-    auto board = roundedRect ({ 10, 10, (float) logoWidth - 20, (float) logoHeight - 20 }, 26);
+    constexpr auto inset = veldtone::design::woodenLogoBoardInset;
+    auto board = roundedRect ({ inset, inset, (float) logoWidth - 2 * inset, (float) logoHeight - 2 * inset },
+                              veldtone::design::woodenLogoBoardCorner);
     board.applyTransform (toBox);
     softShadow (img, board, juce::Colours::black.withAlpha (0.85f), 20.0f * scale + 2, { 0, 8.0f * scale });
     fillWood (img, board, 1500, juce::Colour (0xFF2A1409u), juce::Colour (0xFF6E3D1Eu), false, 16.0f * scale + 4.0f, 1.15f, 0.8f);
@@ -463,13 +465,13 @@ juce::Image drawWoodenBackground()
     paintMallet (img, toRect (canvas.malletArea));
     const auto preset = toRect (canvas.presetBox);
     paintSlot (img, preset, 3.0f, 5.0f);
-    paintCaption (img, captions::preset, presetCaptionBox (canvas), juce::Justification::centredRight);
+    paintCaption (img, captionText (Skins::wooden, 0), captionBox (Skins::wooden, 0), juce::Justification::centredRight);
 
-    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, captions::velocitySensitivity }, std::pair { canvas.dynamicsSlider, captions::dynamics } })
+    for (const auto& [slider, caption] : { std::pair { canvas.velocitySensitivitySlider, 1 }, std::pair { canvas.dynamicsSlider, 2 } })
     {
         const auto r = toRect (slider);
         paintGroove (img, r);
-        paintCaption (img, caption, sliderCaptionBox (r, 22.0f), juce::Justification::centredLeft);
+        paintCaption (img, captionText (Skins::wooden, caption), captionBox (Skins::wooden, caption), juce::Justification::centredLeft);
     }
 
     for (size_t k = 0; k < canvas.knobs.size(); ++k)
@@ -478,7 +480,7 @@ juce::Image drawWoodenBackground()
         const auto readout = toRect (canvas.valueLabels[k]);
         paintKnobSocket (img, knob);
         paintSlot (img, readout, 2.0f, 4.0f);
-        paintCaption (img, captions::knobs[k], knobCaptionBox (knob, readout, 10.0f), juce::Justification::centred, 13.0f, 0.06f);
+        paintCaption (img, captionText (Skins::wooden, 3 + (int) k), captionBox (Skins::wooden, 3 + (int) k), juce::Justification::centred, 13.0f, 0.06f);
     }
 
     const auto frame = toRect (canvas.barArea);
