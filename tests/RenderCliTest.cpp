@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <fcntl.h>
 #include <functional>
@@ -688,6 +689,88 @@ TEST_F (RenderCli, ShowsAProgressBarOnlyOnATerminalAndOnlyForLongRenders)
     const auto shortRender = run ({ path ("short.mid"), "-o", path ("out.wav"), "--tail", "0.5" }, true);
     ASSERT_EQ (shortRender.exitCode, 0) << shortRender.err;
     EXPECT_TRUE (shortRender.err.isEmpty()) << shortRender.err;
+}
+
+TEST_F (RenderCli, TheProgressBarFitsTheTerminalAndItsLineEndsWhenInterrupted)
+{
+    const auto song = simpleSong();
+
+    for (const auto columns : { 40, 24, 12, 120 })
+    {
+        SCOPED_TRACE (columns);
+        RunOptions options;
+        options.stderrOnTerminal = true;
+        options.terminalColumns = columns;
+        const auto result = run ({ song, "-o", path ("out.wav"), "--tail", "3" }, options);
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+
+        // Every redraw fits on one line of the terminal.
+        const auto redraws = juce::StringArray::fromTokens (result.err.trimEnd(), "\r", "");
+        EXPECT_GE (redraws.size(), 2) << result.err;
+
+        for (const auto& redraw : redraws)
+            EXPECT_LT (redraw.length(), columns) << redraw.quoted();
+
+        EXPECT_TRUE (result.err.endsWith ("\n"));
+        EXPECT_TRUE (result.err.contains ("100%")) << result.err;
+    }
+
+    // Ctrl-C ends the bar's line, so the shell's prompt starts on its own.
+    RunOptions options;
+    options.stderrOnTerminal = true;
+    options.terminalColumns = 60;
+    options.whileRunning = [] (pid_t pid)
+    {
+        ::usleep (1000 * 1000);
+        ::kill (pid, SIGINT);
+    };
+    const auto interrupted = run ({ song, "-o", path ("out.wav"), "--tail", "3600", "--max-length", "4000" }, options);
+    EXPECT_EQ (interrupted.exitCode, 128 + SIGINT);
+    EXPECT_TRUE (interrupted.err.contains ("\r[")) << interrupted.err;
+    // The terminal turns the line end into a carriage return and a line feed.
+    EXPECT_TRUE (interrupted.err.endsWith ("\n")) << interrupted.err.getLastCharacters (20).quoted();
+}
+
+TEST_F (RenderCli, FloatFilesHaveTheHeaderReadersExpect)
+{
+    const auto song = simpleSong();
+    ASSERT_EQ (run ({ song, "-o", path ("float.wav"), "--bits", "32f", "--tail", "0.5" }).exitCode, 0);
+
+    // A format chunk that says its extension is empty, and a fact chunk with
+    // the number of sample frames.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file ("float.wav").loadFileAsData (bytes));
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto chunk = [&] (const char* id) -> const char*
+    {
+        for (size_t at = 12; at + 8 <= bytes.getSize();)
+        {
+            const auto size = (size_t) juce::ByteOrder::littleEndianInt (data + at + 4);
+            if (std::memcmp (data + at, id, 4) == 0)
+                return data + at;
+            at += 8 + size + (size & 1);
+        }
+        return nullptr;
+    };
+
+    const auto* format = chunk ("fmt ");
+    const auto* fact = chunk ("fact");
+    ASSERT_NE (format, nullptr);
+    ASSERT_NE (fact, nullptr);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (format + 4), 18u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (format + 8), 3u); // IEEE float
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (format + 24), 0u);
+    const auto frames = (juce::int64) std::llround (2.5 * 44100.0) + 1;
+    EXPECT_EQ ((juce::int64) juce::ByteOrder::littleEndianInt (fact + 8), frames);
+    EXPECT_EQ (readWav (file ("float.wav")).audio.getNumSamples(), frames);
+
+    // sox reads it without a warning.
+    juce::ChildProcess sox;
+    ASSERT_TRUE (sox.start (juce::StringArray { "sox", path ("float.wav"), "-n", "stat" }, juce::ChildProcess::wantStdErr));
+    const auto report = sox.readAllProcessOutput();
+    EXPECT_EQ (sox.getExitCode(), 0u) << report;
+    EXPECT_FALSE (report.containsIgnoreCase ("warn")) << report;
+    EXPECT_TRUE (report.contains ("Samples read")) << report;
 }
 
 //==============================================================================
