@@ -129,33 +129,54 @@ private:
     size_t next = 0;
 };
 
-/** Where a note-on is struck again on its channel with no note-off in
-    between, puts a note-off (at the new strike's time) just before it. */
+/** Follows which notes sound, event by event: a note-on struck again on its
+    channel with no note-off in between is a restrike, and gets a note-off
+    (at the new strike's time) just before it. */
+class RestrikeTracker
+{
+public:
+    /** Takes the next event; true when it restrikes a sounding note. */
+    bool restrikes (const juce::MidiMessage& message)
+    {
+        if (! message.isNoteOnOrOff())
+            return false;
+
+        const auto* data = message.getRawData();
+        auto& isOn = sounding[data[0] & 0x0f][data[1]];
+        const auto wasOn = isOn;
+        isOn = message.isNoteOn();
+        return isOn && wasOn;
+    }
+
+    static juce::MidiMessage noteOffBefore (const juce::MidiMessage& restrike)
+    {
+        return juce::MidiMessage::noteOff (restrike.getChannel(), restrike.getNoteNumber()).withTimeStamp (restrike.getTimeStamp());
+    }
+
+private:
+    bool sounding[16][256] = {};
+};
+
+/** Adds the note-offs for the restrikes among the events. */
 void endRestruckNotes (std::vector<juce::MidiMessage>& events)
 {
-    bool sounding[16][256] = {};
+    size_t added = 0;
+    RestrikeTracker counting;
+
+    for (const auto& message : events)
+        added += counting.restrikes (message) ? 1u : 0u;
+
+    if (added == 0)
+        return;
+
     std::vector<juce::MidiMessage> result;
-    result.reserve (events.size());
+    result.reserve (events.size() + added);
+    RestrikeTracker tracker;
 
     for (auto& message : events)
     {
-        if (message.isNoteOnOrOff())
-        {
-            const auto* data = message.getRawData();
-            auto& isOn = sounding[data[0] & 0x0f][data[1]];
-
-            if (message.isNoteOn())
-            {
-                if (isOn)
-                    result.push_back (juce::MidiMessage::noteOff (message.getChannel(), data[1]).withTimeStamp (message.getTimeStamp()));
-
-                isOn = true;
-            }
-            else
-            {
-                isOn = false;
-            }
-        }
+        if (tracker.restrikes (message))
+            result.push_back (RestrikeTracker::noteOffBefore (message));
 
         result.push_back (std::move (message));
     }
@@ -223,13 +244,20 @@ juce::Result readMidiSong (const void* data, size_t size, const juce::String& na
         return result;
 
     auto clock = makeClock (timeFormat, midiFile);
-    std::vector<juce::MidiMessage> track;
+    std::vector<size_t> runStarts; // where each track's events begin
     bool anyNoteOn = false;
+    size_t total = 0;
+
+    for (int index = 0; index < midiFile.getNumTracks(); ++index)
+        total += (size_t) midiFile.getTrack (index)->getNumEvents();
+
+    song.events.reserve (total);
 
     for (int index = 0; index < midiFile.getNumTracks(); ++index)
     {
-        track.clear();
         clock.rewind();
+        RestrikeTracker restrikes;
+        runStarts.push_back (song.events.size());
 
         for (const auto* holder : *midiFile.getTrack (index))
         {
@@ -239,11 +267,13 @@ juce::Result readMidiSong (const void* data, size_t size, const juce::String& na
                 continue;
 
             anyNoteOn = anyNoteOn || message.isNoteOn();
-            track.push_back (message.withTimeStamp (clock.secondsAt (message.getTimeStamp())));
-        }
+            auto timed = message.withTimeStamp (clock.secondsAt (message.getTimeStamp()));
 
-        endRestruckNotes (track);
-        song.events.insert (song.events.end(), std::make_move_iterator (track.begin()), std::make_move_iterator (track.end()));
+            if (restrikes.restrikes (timed))
+                song.events.push_back (RestrikeTracker::noteOffBefore (timed));
+
+            song.events.push_back (std::move (timed));
+        }
     }
 
     if (! anyNoteOn)
@@ -252,10 +282,35 @@ juce::Result readMidiSong (const void* data, size_t size, const juce::String& na
         return juce::Result::fail (name + " has no notes to play (no note-on in any track)");
     }
 
-    // One sort for all tracks: a stable one, so that events at the same time
-    // keep their track order and each track its own.
-    std::stable_sort (song.events.begin(), song.events.end(), [] (const juce::MidiMessage& a, const juce::MidiMessage& b)
-                      { return a.getTimeStamp() < b.getTimeStamp(); });
+    // One stable sort for all tracks, so that events at the same time keep
+    // their track order and each track its own. Each track is in order
+    // already, so this is a merge sort that starts from the tracks: pairs of
+    // neighbouring runs are merged until one is left, the earlier run's
+    // events first among equal times.
+    const auto earlier = [] (const juce::MidiMessage& a, const juce::MidiMessage& b)
+    { return a.getTimeStamp() < b.getTimeStamp(); };
+
+    while (runStarts.size() > 1)
+    {
+        std::vector<size_t> merged;
+
+        for (size_t i = 0; i < runStarts.size(); i += 2)
+        {
+            merged.push_back (runStarts[i]);
+
+            if (i + 1 < runStarts.size())
+            {
+                const auto end = i + 2 < runStarts.size() ? runStarts[i + 2] : song.events.size();
+                std::inplace_merge (song.events.begin() + (std::ptrdiff_t) runStarts[i],
+                                    song.events.begin() + (std::ptrdiff_t) runStarts[i + 1],
+                                    song.events.begin() + (std::ptrdiff_t) end,
+                                    earlier);
+            }
+        }
+
+        runStarts = std::move (merged);
+    }
+
     endRestruckNotes (song.events);
 
     double previous = 0.0;
