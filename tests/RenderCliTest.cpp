@@ -265,7 +265,8 @@ TEST_F (RenderCli, HelpAndVersion)
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.err.isEmpty());
 
-    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--version" })
+    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length",
+                                "--version", "standard output", "Format 2 files (independent patterns) are not played" })
         EXPECT_TRUE (help.out.contains (option)) << option;
 
     for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())

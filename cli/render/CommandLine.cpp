@@ -352,15 +352,17 @@ juce::String usageText()
            "  --tail SECONDS        audio after the last MIDI event (default: until the\n"
            "                        sound has died away below -90 dBFS, at most 60 s)\n"
            "  --bits 16|24|32f      16- or 24-bit integer or 32-bit float samples (default 24)\n"
-           "  --max-length SECONDS  refuse a render that could last longer (default 3600); without\n"
-           "                        --tail the tail counts as its longest, 60 s\n"
+           "  --max-length SECONDS  refuse a render that could last longer (default 3600,\n"
+           "                        an hour); without --tail, the tail counts as 60 s\n"
            "  -h, --help            show this text\n"
            "  --version             show the version\n"
            "\n"
            "All tracks and channels of a format 0 or 1 file are played, with its tempo map.\n"
-           "Format 2 files (independent patterns) are refused, as are files without tracks,\n"
-           "without a note-on, or with a time division of 0. A progress bar is shown on a\n"
-           "terminal for renders longer than a second.\n";
+           "Format 2 files (independent patterns) are not played, nor are files without\n"
+           "tracks or without a note-on, with a time division of 0, or with SMPTE timing\n"
+           "other than 24, 25, 29.97 (drop-frame) or 30 frames a second.\n"
+           "\n"
+           "A progress bar is shown on a terminal for renders longer than a second.\n";
 }
 
 juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest& request)
