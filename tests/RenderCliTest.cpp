@@ -551,25 +551,32 @@ TEST_F (RenderCli, WhatSitsAtTheOutputPathIsWrittenThroughOrReplacedInItsOwnFold
     EXPECT_EQ (refused.exitCode, 1);
     EXPECT_TRUE (refused.err.contains ("standard output is a terminal")) << refused.err;
 
-    // A FIFO is written into and stays a FIFO.
+    // A FIFO is written into and stays a FIFO, whether its reader is there
+    // from the start or comes after the render.
     ASSERT_EQ (::mkfifo (path ("fifo").toRawUTF8(), 0644), 0);
-    std::string fromFifo;
-    std::thread reader ([&]
-    {
-        const auto fd = ::open (path ("fifo").toRawUTF8(), O_RDONLY);
-        char buffer[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read (fd, buffer, sizeof (buffer))) > 0;)
-            fromFifo.append (buffer, (size_t) n);
-        if (fd >= 0)
-            ::close (fd);
-    });
-    const auto intoFifo = run (arguments (path ("fifo")));
-    reader.join();
-    EXPECT_EQ (intoFifo.exitCode, 0) << intoFifo.err;
-    EXPECT_TRUE (fromFifo == reference);
     struct stat info;
-    ASSERT_EQ (::lstat (path ("fifo").toRawUTF8(), &info), 0);
-    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+
+    for (const auto readerDelayMs : { 0, 1500 })
+    {
+        SCOPED_TRACE (readerDelayMs);
+        std::string fromFifo;
+        std::thread reader ([&]
+        {
+            ::usleep ((useconds_t) readerDelayMs * 1000);
+            const auto fd = ::open (path ("fifo").toRawUTF8(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read (fd, buffer, sizeof (buffer))) > 0;)
+                fromFifo.append (buffer, (size_t) n);
+            if (fd >= 0)
+                ::close (fd);
+        });
+        const auto intoFifo = run (arguments (path ("fifo")));
+        reader.join();
+        EXPECT_EQ (intoFifo.exitCode, 0) << intoFifo.err;
+        EXPECT_TRUE (fromFifo == reference);
+        ASSERT_EQ (::lstat (path ("fifo").toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    }
 
     // A device node is written into and stays the device (a null device of
     // our own where we may make one; the system's for a user who cannot

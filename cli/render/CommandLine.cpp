@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -323,7 +324,12 @@ int render (const RenderRequest& request)
                                                                : "cannot write " + request.outputPath.quoted())
                                        + ": the data was refused");
 
-    const InterruptsHeldBack heldBack;
+    // The rename into place is not interrupted; copying into a stream,
+    // which may wait for a slow reader, can be.
+    std::optional<InterruptsHeldBack> heldBack;
+
+    if (output->replacesAFile())
+        heldBack.emplace();
 
     if (auto result = output->commit(); result.failed())
         return fail (exitBadInput, result.getErrorMessage());

@@ -343,10 +343,19 @@ juce::Result WavOutput::open (const juce::String& path,
                 && standardOutput.st_ino == info.st_ino)
                 output->streamFd = ::fcntl (STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
             else
-                output->streamFd = ::open (given.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+                output->streamFd = ::open (given.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
 
-            if (output->streamFd < 0)
+            // A FIFO that nobody reads yet is opened once the file is
+            // complete, waiting for its reader then.
+            const auto waitForReader = output->streamFd < 0 && errno == ENXIO && S_ISFIFO (info.st_mode);
+
+            if (output->streamFd < 0 && ! waitForReader)
                 return juce::Result::fail (output->cannotWrite (systemError (errno)));
+
+            if (output->streamFd >= 0)
+                ::fcntl (output->streamFd, F_SETFL, ::fcntl (output->streamFd, F_GETFL) & ~O_NONBLOCK);
+
+            output->target = given;
         }
         else
         {
@@ -506,6 +515,12 @@ juce::Result WavOutput::linkIntoPlace()
 
 juce::Result WavOutput::copyToStream()
 {
+    if (streamFd < 0)
+        streamFd = ::open (target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+
+    if (streamFd < 0)
+        return juce::Result::fail (cannotWrite (systemError (errno)));
+
     const BrokenPipeReported brokenPipe;
     char buffer[1 << 16];
     off_t offset = 0;

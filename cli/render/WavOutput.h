@@ -63,6 +63,10 @@ public:
         or copied to the stream. */
     juce::Result commit();
 
+    /** Whether commit() renames a file into place (rather than copying the
+        finished file into a stream, which may wait for its reader). */
+    bool replacesAFile() const { return kind == Kind::file; }
+
     /** The name of the temporary file while it has one (to delete when the
         render is interrupted); empty otherwise. */
     const std::string& getNamedTemporaryPath() const { return namedTemporary; }
