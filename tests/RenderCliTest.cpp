@@ -593,6 +593,17 @@ TEST_F (RenderCli, WhatSitsAtTheOutputPathIsWrittenThroughOrReplacedInItsOwnFold
         EXPECT_EQ (info.st_rdev, makedev (1, 3));
     }
 
+    // A device that takes nothing: the error, and the device stays.
+    if (::mknod (path ("full").toRawUTF8(), S_IFCHR | 0666, makedev (1, 7)) == 0)
+    {
+        const auto intoFull = run (arguments (path ("full")));
+        EXPECT_EQ (intoFull.exitCode, 1);
+        EXPECT_EQ (intoFull.errLines().size(), 1) << intoFull.err;
+        EXPECT_TRUE (intoFull.err.contains ("cannot write \"" + path ("full") + "\": No space left on device")) << intoFull.err;
+        ASSERT_EQ (::lstat (path ("full").toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISCHR (info.st_mode));
+    }
+
     // A link is followed: its target is replaced, keeping its mode (and, as
     // root, its owner), in its own folder; the link stays a link.
     ASSERT_TRUE (file ("elsewhere").createDirectory());

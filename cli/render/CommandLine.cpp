@@ -322,7 +322,7 @@ int render (const RenderRequest& request)
     if (written < 0)
         return fail (exitBadInput, (request.outputPath == "-" ? juce::String ("cannot write to standard output")
                                                                : "cannot write " + request.outputPath.quoted())
-                                       + ": the data was refused");
+                                       + ": the disk refused the data");
 
     // The rename into place is not interrupted; copying into a stream,
     // which may wait for a slow reader, can be.
