@@ -550,6 +550,9 @@ TEST_F (RenderCli, WhatSitsAtTheOutputPathIsWrittenThroughOrReplacedInItsOwnFold
     const auto refused = run (arguments ("-"), onTerminal);
     EXPECT_EQ (refused.exitCode, 1);
     EXPECT_TRUE (refused.err.contains ("standard output is a terminal")) << refused.err;
+    const auto refusedByName = run (arguments ("/dev/stdout"), onTerminal);
+    EXPECT_EQ (refusedByName.exitCode, 1);
+    EXPECT_TRUE (refusedByName.err.contains ("it is a terminal")) << refusedByName.err;
 
     // A FIFO is written into and stays a FIFO, whether its reader is there
     // from the start or comes after the render.

@@ -355,6 +355,9 @@ juce::Result WavOutput::open (const juce::String& path,
             if (output->streamFd >= 0)
                 ::fcntl (output->streamFd, F_SETFL, ::fcntl (output->streamFd, F_GETFL) & ~O_NONBLOCK);
 
+            if (output->streamFd >= 0 && ::isatty (output->streamFd) == 1)
+                return juce::Result::fail (output->cannotWrite ("it is a terminal, not a place for a WAV file"));
+
             output->target = given;
         }
         else
