@@ -3,7 +3,7 @@
 // through the voices alone. The counter "x_realtime" is seconds of audio
 // rendered per second of processing on one core.
 
-#include "processor/VeldtoneAudioProcessor.h"
+#include "bench/BenchScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,32 +11,7 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 512;
-constexpr int numVoices = 24;
-
-// Re-struck every half second so that all 24 voices keep sounding: each
-// recording lasts about a second, and a re-struck note takes a free voice or
-// steals one while the old one releases.
-constexpr int restrikeBlocks = 43;
-
-void strikeChord (juce::MidiBuffer& midi)
-{
-    for (int i = 0; i < numVoices; ++i)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + i * 2 % 40 + i / 20, (juce::uint8) (90 + i)), i * 3);
-}
-
-void setEveryStageOn (VeldtoneAudioProcessor& processor)
-{
-    const std::pair<const char*, float> values[] {
-        { veldtone::ParameterIDs::timbre, 0.8f },     { veldtone::ParameterIDs::brightness, 0.9f },
-        { veldtone::ParameterIDs::reverbMix, 0.4f },  { veldtone::ParameterIDs::delayTime, 420.0f },
-        { veldtone::ParameterIDs::stereoSpread, 1.6f }, { veldtone::ParameterIDs::damping, 0.1f },
-    };
-
-    for (const auto& [id, value] : values)
-        VeldtoneAudioProcessor::setParameterValue (processor.parameterState, id, value);
-}
+using namespace veldtone::bench;
 
 /** Renders blocks for as long as the benchmark runs, re-striking the chord
     so that every voice keeps sounding, then reports the real-time ratio and
@@ -52,20 +27,14 @@ void renderBlocks (benchmark::State& state,
 
     for (auto _ : state)
     {
-        midi.clear();
-        if (blocks % restrikeBlocks == 0)
-            strikeChord (midi);
+        fillBlockMidi (blocks, midi);
 
         renderBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         ++blocks;
     }
 
-    int sounding = 0;
-    for (int i = 0; i < synth.getNumVoices(); ++i)
-        sounding += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-
-    state.counters["voices"] = sounding;
+    state.counters["voices"] = countSoundingVoices (synth);
     state.counters["x_realtime"] = benchmark::Counter ((double) blocks * blockSize / sampleRate, benchmark::Counter::kIsRate);
 }
 

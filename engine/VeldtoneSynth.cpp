@@ -22,4 +22,15 @@ void VeldtoneSynth::setVoiceParameters (float velocitySensitivity, float dynamic
     voiceParameters.damping.store (damping);
 }
 
+void VeldtoneSynth::setTuning (std::unique_ptr<TuningTable> table)
+{
+    voiceParameters.tuning.publish (std::move (table));
+}
+
+void VeldtoneSynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (voiceParameters.tuning.isPlayable (midiNoteNumber))
+        juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+}
+
 } // namespace veldtone

@@ -88,7 +88,7 @@ void VeldtoneVoice::updateIncrement()
 
     // The wheel spans exactly two semitones each way, both ends included.
     const double bend = 2.0 * (pitchWheel - 8192) / (pitchWheel < 8192 ? 8192.0 : 8191.0);
-    const double target = 440.0 * std::pow (2.0, (noteNumber + bend - 69.0) / 12.0);
+    const double target = 440.0 * std::pow (2.0, (parameters->tuning.pitchOf (noteNumber) + bend - 69.0) / 12.0);
     increment = target / sample->fundamentalHz * (sample->sourceSampleRate / fs);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SampleBank.h"
+#include "engine/Tuning.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -19,6 +20,9 @@ struct VoiceParameters
     std::atomic<float> dynamics { 0.70f };
     std::atomic<float> malletHardness { 0.72f };
     std::atomic<float> damping { 0.22f };
+
+    /** The pitch of each key, read when a note starts or the wheel moves. */
+    TuningSlot tuning;
 };
 
 /** The one sound of the instrument: every note on every channel. */

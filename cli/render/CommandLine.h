@@ -3,6 +3,9 @@
 #include "cli/render/OfflineRenderer.h"
 #include "cli/render/WavOutput.h"
 
+#include <utility>
+#include <vector>
+
 namespace veldtone::render
 {
 
@@ -13,6 +16,12 @@ struct RenderRequest
     juce::String outputPath; // an absolute path, or "-" for standard output
     juce::String program;  // name or index, empty for none
     juce::File stateFile;  // none when it is the default File
+    juce::File scaleFile;  // a Scala .scl scale, none when default
+    juce::File keymapFile; // a Scala .kbm keyboard map, none when default
+
+    /** Parameter values from --set, by ID, in the order given; applied after
+        the state and the program. */
+    std::vector<std::pair<juce::String, float>> parameterValues;
     RenderSettings settings;
     SampleFormat format = SampleFormat::int24;
     double maximumSeconds = 3600.0; // the longest render allowed

@@ -1,0 +1,44 @@
+// Plays the engine benchmarks' scene (24 voices, every stage running, blocks
+// of 512 at 44.1 kHz) for a fixed number of blocks and prints how many stereo
+// frames went through processBlock. Made to be run under callgrind with
+// collection toggled on processBlock (bench/callgrind-processblock.sh), which
+// divides the instructions counted there by these frames.
+//
+// Usage: ProcessBlockDriver [blocks]   (default 430, about five seconds)
+#include "bench/BenchScene.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <iostream>
+
+int main (int argc, char* argv[])
+{
+    using namespace veldtone::bench;
+
+    const auto blocks = argc > 1 ? std::atoi (argv[1]) : 430;
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    VeldtoneAudioProcessor processor;
+    setEveryStageOn (processor);
+    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    int leastSounding = numVoices;
+
+    for (int block = 0; block < blocks; ++block)
+    {
+        fillBlockMidi (block, midi);
+        processor.processBlock (buffer, midi);
+
+        if (block > 0)
+            leastSounding = juce::jmin (leastSounding, countSoundingVoices (processor.synth));
+    }
+
+    std::cout << "frames " << (long) blocks * blockSize << "\n"
+              << "voices " << leastSounding << "\n";
+    return 0;
+}
