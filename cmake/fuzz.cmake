@@ -10,6 +10,8 @@ if(VELDTONE_BUILD_FUZZERS)
         get_filename_component(fuzzer_name "${fuzzer_source}" NAME_WE)
         add_executable(${fuzzer_name} "${fuzzer_source}")
         veldtone_link_library(${fuzzer_name})
+        # The render tool's code, for the fuzzers of what it reads.
+        target_link_libraries(${fuzzer_name} PRIVATE VeldtoneRender)
         target_compile_options(${fuzzer_name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${fuzzer_name} PRIVATE -fsanitize=fuzzer)
     endforeach()

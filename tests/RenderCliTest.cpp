@@ -2,6 +2,7 @@
 // made here, its exit code, its messages and the WAV files it writes.
 #include "processor/VeldtoneAudioProcessor.h"
 #include "support/MidiFileWriting.h"
+#include "support/SmfBytes.h"
 #include "support/SignalAnalysis.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,11 +11,17 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -35,33 +42,56 @@ struct Run
 {
     int exitCode = -1;
     juce::String out, err;
+    std::string outBytes;
 
     juce::StringArray errLines() const { return juce::StringArray::fromLines (err.trimEnd()); }
 };
 
+/** A pseudo-terminal: [0] the side the test reads, [1] the program's. */
+void openTerminal (int fds[2], int columns)
+{
+    fds[0] = ::posix_openpt (O_RDWR | O_NOCTTY);
+    EXPECT_GE (fds[0], 0);
+    EXPECT_EQ (::grantpt (fds[0]), 0);
+    EXPECT_EQ (::unlockpt (fds[0]), 0);
+    fds[1] = ::open (::ptsname (fds[0]), O_RDWR | O_NOCTTY);
+
+    if (columns > 0)
+    {
+        winsize size {};
+        size.ws_col = (unsigned short) columns;
+        size.ws_row = 24;
+        EXPECT_EQ (::ioctl (fds[1], TIOCSWINSZ, &size), 0);
+    }
+}
+
+struct RunOptions
+{
+    bool stderrOnTerminal = false;
+    bool stdoutOnTerminal = false;
+    int terminalColumns = 0;                      // 0: as the terminal starts
+    std::function<void (pid_t)> whileRunning = {}; // called once the program has started
+};
+
 /** Runs the program with stdout on a pipe and stderr on a pipe, or on a
     pseudo-terminal when asked (as on a user's console). */
-Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
+Run run (const juce::StringArray& arguments, const RunOptions& options)
 {
     Run result;
     const auto program = renderProgram().getFullPathName();
 
     int outPipe[2];
     int errFds[2]; // [0] read side, [1] the child's stderr
-    EXPECT_EQ (::pipe (outPipe), 0);
 
-    if (stderrOnTerminal)
-    {
-        errFds[0] = ::posix_openpt (O_RDWR | O_NOCTTY);
-        EXPECT_GE (errFds[0], 0);
-        EXPECT_EQ (::grantpt (errFds[0]), 0);
-        EXPECT_EQ (::unlockpt (errFds[0]), 0);
-        errFds[1] = ::open (::ptsname (errFds[0]), O_RDWR | O_NOCTTY);
-    }
+    if (options.stdoutOnTerminal)
+        openTerminal (outPipe, options.terminalColumns);
     else
-    {
+        EXPECT_EQ (::pipe (outPipe), 0);
+
+    if (options.stderrOnTerminal)
+        openTerminal (errFds, options.terminalColumns);
+    else
         EXPECT_EQ (::pipe (errFds), 0);
-    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -85,6 +115,9 @@ Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
     ::close (outPipe[1]);
     ::close (errFds[1]);
     EXPECT_EQ (spawned, 0) << program;
+
+    if (spawned == 0 && options.whileRunning)
+        options.whileRunning (pid);
 
     std::string out, err;
     pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errFds[0], POLLIN, 0 } };
@@ -125,9 +158,17 @@ Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
     if (spawned == 0 && ::waitpid (pid, &status, 0) == pid)
         result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
 
+    result.outBytes = out;
     result.out = juce::String::fromUTF8 (out.data(), (int) out.size());
     result.err = juce::String::fromUTF8 (err.data(), (int) err.size());
     return result;
+}
+
+Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
+{
+    RunOptions options;
+    options.stderrOnTerminal = stderrOnTerminal;
+    return run (arguments, options);
 }
 
 /** A fresh folder per test, removed afterwards. */
@@ -224,7 +265,8 @@ TEST_F (RenderCli, HelpAndVersion)
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.err.isEmpty());
 
-    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--version" })
+    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length",
+                                "--version", "standard output", "Format 2 files (independent patterns) are not played" })
         EXPECT_TRUE (help.out.contains (option)) << option;
 
     for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())
@@ -258,65 +300,103 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     const auto zeroLength = stateBlockWithXml ("<VeldtoneState/>", 0);
     writeBytes (file ("empty.state"), zeroLength.getData(), zeroLength.getSize());
 
+    // Odd MIDI files: well-formed chunks, contents that do not make a song.
+    using namespace veldtone::testing;
+    const auto note = oneNoteTrack();
+    const auto noNotes = trackChunk (join ({ deltaTime (0), { 0xb0, 7, 100 }, deltaTime (480), { 0xc0, 3 } }));
+    const auto longGap = trackChunk (join ({ deltaTime (0), { 0x90, 60, 100 }, deltaTime (0x0fffffff), { 0x80, 60, 0 } }));
+    writeBytesTo (file ("no-tracks.mid"), standardMidiFile (1, 0, 480, {}));
+    writeBytesTo (file ("no-track-chunks.mid"), standardMidiFile (1, 1, 480, { { 'X', 'f', 'i', 'l', 0, 0, 0, 0 } }));
+    writeBytesTo (file ("division-0.mid"), standardMidiFile (0, 1, 0, { note }));
+    writeBytesTo (file ("smpte-0-ticks.mid"), standardMidiFile (0, 1, 0xe700, { note }));
+    writeBytesTo (file ("smpte-32-fps.mid"), standardMidiFile (0, 1, 0xe028, { note }));
+    writeBytesTo (file ("format-2.mid"), standardMidiFile (2, 2, 480, { note, note }));
+    writeBytesTo (file ("no-notes.mid"), standardMidiFile (1, 2, 480, { noNotes, noNotes }));
+    writeBytesTo (file ("long-gap.mid"), standardMidiFile (0, 1, 480, { longGap }));
+    ASSERT_EQ (::symlink ("song.mid", path ("song-link.mid").toRawUTF8()), 0);
+
     ASSERT_TRUE (file ("bad.scl").replaceWithText ("! bad\nBad\n2\n3/0\n2/1\n"));
     ASSERT_TRUE (file ("five.scl").replaceWithText ("Five\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
     ASSERT_TRUE (file ("twelve.kbm").replaceWithText ("12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
 
     const auto out = path ("out.wav");
+    ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
     const auto programList = VeldtoneAudioProcessor::getFactoryPresetNames();
 
-    const std::vector<std::pair<juce::StringArray, juce::String>> cases {
-        { { path ("missing.mid"), "-o", out }, "does not exist" },
-        { { path ("folder.mid"), "-o", out }, "is a directory" },
-        { { path ("not-midi.mid"), "-o", out }, "is not a Standard MIDI File" },
-        { { song, "-o", out, "--program", "Glass Harp" }, "unknown program \"Glass Harp\"" },
-        { { song, "-o", out, "--program", "7" }, "unknown program \"7\"" },
-        { { song, "-o", out, "--state", path ("missing.state") }, "does not exist" },
-        { { song, "-o", out, "--state", path ("short.state") }, "state header 0x21324356" },
-        { { song, "-o", out, "--state", path ("magic.state") }, "state header 0x21324356" },
-        { { song, "-o", out, "--state", path ("xml.state") }, "XML document does not parse" },
-        { { song, "-o", out, "--state", path ("truncated.state") }, "XML document does not parse" },
-        { { song, "-o", out, "--state", path ("looping.state") }, "XML document does not parse" },
-        { { song, "-o", out, "--state", path ("utf8.state") }, "not valid UTF-8" },
-        { { song, "-o", out, "--state", path ("empty.state") }, "the saved state is empty" },
-        { { song, "-o", path ("no-such-folder/out.wav") }, "does not exist" },
-        { { song, "-o", path ("folder.mid") }, "it is a directory" },
-        { { song, "-o", song }, "overwrite the MIDI file" },
-        { { song }, "no output file" },
-        { { "-o", out }, "no MIDI file" },
-        { { song, song, "-o", out }, "one MIDI file at a time" },
-        { { song, "-o", out, "--bits", "20" }, "--bits takes 16, 24 or 32f" },
-        { { song, "-o", out, "--rate", "44.1k" }, "--rate takes a whole number" },
-        { { song, "-o", out, "--rate", "1000" }, "--rate takes a whole number" },
-        { { song, "-o", out, "--block", "0" }, "--block takes a whole number" },
-        { { song, "-o", out, "--tail", "-1" }, "--tail takes a number of seconds" },
-        { { song, "-o", out, "--tail" }, "option --tail needs a value" },
-        { { song, "-o", out, "--loud" }, "unknown option \"--loud\"" },
-        { { song, "-o", out, "--scale", path ("bad.scl") }, "bad.scl, line 4: the ratio \"3/0\"" },
-        { { song, "-o", out, "--keymap", path ("missing.kbm") }, "missing.kbm: the file cannot be found" },
-        { { song, "-o", out, "--scale", path ("five.scl"), "--keymap", path ("twelve.kbm") }, "twelve.kbm, line 7: degree 12" },
-        { { song, "-o", out, "--set", "loudness=3" }, "--set takes NAME=VALUE" },
-        { { song, "-o", out, "--set", "damping" }, "--set takes NAME=VALUE" },
-        { { song, "-o", out, "--set", "reverbMix=0.9" }, "--set reverbMix takes a number from 0 to 0.75" },
-        { { song, "-o", out, "--set=delayTime=-1" }, "--set delayTime takes a number from 0 to 750" },
-        { { song, "-o", out, "--set", "damping=soft" }, "--set damping takes a number" },
-        { { song, "-o", out, "--set", "damping=0.5", "--set" }, "option --set needs a value" },
+    struct Case
+    {
+        juce::StringArray arguments;
+        juce::String message;
+        int exitCode;
+    };
+
+    const std::vector<Case> cases {
+        { { path ("missing.mid"), "-o", out }, "does not exist", 1 },
+        { { path ("folder.mid"), "-o", out }, "is a directory", 1 },
+        { { path ("not-midi.mid"), "-o", out }, "is not a Standard MIDI File", 1 },
+        { { path ("no-tracks.mid"), "-o", out }, "has no tracks", 1 },
+        { { path ("no-track-chunks.mid"), "-o", out }, "has no tracks", 1 },
+        { { path ("division-0.mid"), "-o", out }, "has a time division of 0 ticks per quarter note", 1 },
+        { { path ("smpte-0-ticks.mid"), "-o", out }, "has SMPTE timing with 0 ticks per frame", 1 },
+        { { path ("smpte-32-fps.mid"), "-o", out }, "SMPTE timing at 32 frames a second; only 24, 25, 29.97 (drop-frame) and 30", 1 },
+        { { path ("format-2.mid"), "-o", out }, "is a format 2 MIDI file (independent patterns)", 1 },
+        { { path ("no-notes.mid"), "-o", out }, "has no notes to play", 1 },
+        { { path ("long-gap.mid"), "-o", out }, "the render would last up to 77 h 41 min", 1 },
+        { { song, "-o", out, "--max-length", "2" }, "longer than --max-length allows (2.0 s)", 1 },
+        { { song, "-o", out, "--max-length", "2.1", "--tail", "0.2" }, "give a larger --max-length", 1 },
+        { { song, "-o", out, "--max-length", "0" }, "--max-length takes a number of seconds", 2 },
+        { { song, "-o", out, "--program", "Glass Harp" }, "unknown program \"Glass Harp\"", 1 },
+        { { song, "-o", out, "--program", "7" }, "unknown program \"7\"", 1 },
+        { { song, "-o", out, "--state", path ("missing.state") }, "does not exist", 1 },
+        { { song, "-o", out, "--state", path ("short.state") }, "state header 0x21324356", 1 },
+        { { song, "-o", out, "--state", path ("magic.state") }, "state header 0x21324356", 1 },
+        { { song, "-o", out, "--state", path ("xml.state") }, "XML document does not parse", 1 },
+        { { song, "-o", out, "--state", path ("truncated.state") }, "XML document does not parse", 1 },
+        { { song, "-o", out, "--state", path ("looping.state") }, "XML document does not parse", 1 },
+        { { song, "-o", out, "--state", path ("utf8.state") }, "not valid UTF-8", 1 },
+        { { song, "-o", out, "--state", path ("empty.state") }, "the saved state is empty", 1 },
+        { { song, "-o", path ("no-such-folder/out.wav") }, "does not exist", 1 },
+        { { song, "-o", path ("folder.mid") }, "it is a directory", 1 },
+        { { song, "-o", path ("not-midi.mid/out.wav") }, "Not a directory", 1 },
+        { { song, "-o", song }, "overwrite the MIDI file", 2 },
+        { { song, "-o", path ("song-link.mid") }, "overwrite the MIDI file", 2 },
+        { { song }, "no output file", 2 },
+        { { "-o", out }, "no MIDI file", 2 },
+        { { song, song, "-o", out }, "one MIDI file at a time", 2 },
+        { { song, "-o", out, "--bits", "20" }, "--bits takes 16, 24 or 32f", 2 },
+        { { song, "-o", out, "--rate", "44.1k" }, "--rate takes a whole number", 2 },
+        { { song, "-o", out, "--rate", "1000" }, "--rate takes a whole number", 2 },
+        { { song, "-o", out, "--block", "0" }, "--block takes a whole number", 2 },
+        { { song, "-o", out, "--tail", "-1" }, "--tail takes a number of seconds", 2 },
+        { { song, "-o", out, "--tail" }, "option --tail needs a value", 2 },
+        { { song, "-o", out, "--loud" }, "unknown option \"--loud\"", 2 },
+        { { song, "-o", out, "--scale", path ("bad.scl") }, "bad.scl, line 4: the ratio \"3/0\"", 1 },
+        { { song, "-o", out, "--keymap", path ("missing.kbm") }, "missing.kbm: the file cannot be found", 1 },
+        { { song, "-o", out, "--scale", path ("five.scl"), "--keymap", path ("twelve.kbm") }, "twelve.kbm, line 7: degree 12", 1 },
+        { { song, "-o", out, "--set", "loudness=3" }, "--set takes NAME=VALUE", 2 },
+        { { song, "-o", out, "--set", "damping" }, "--set takes NAME=VALUE", 2 },
+        { { song, "-o", out, "--set", "reverbMix=0.9" }, "--set reverbMix takes a number from 0 to 0.75", 2 },
+        { { song, "-o", out, "--set=delayTime=-1" }, "--set delayTime takes a number from 0 to 750", 2 },
+        { { song, "-o", out, "--set", "damping=soft" }, "--set damping takes a number", 2 },
+        { { song, "-o", out, "--set", "damping=0.5", "--set" }, "option --set needs a value", 2 },
     };
 
     const auto before = filesInDir();
+    const auto songBytes = file ("song.mid").getSize();
 
-    for (const auto& [arguments, message] : cases)
+    for (const auto& [arguments, message, exitCode] : cases)
     {
         SCOPED_TRACE (arguments.joinIntoString (" "));
         const auto result = run (arguments);
 
-        EXPECT_NE (result.exitCode, 0);
-        EXPECT_LT (result.exitCode, 128); // an error, not a crash
+        EXPECT_EQ (result.exitCode, exitCode);
         ASSERT_EQ (result.errLines().size(), 1) << result.err;
         EXPECT_TRUE (result.err.startsWith ("veldtone-render: ")) << result.err;
         EXPECT_TRUE (result.err.contains (message)) << result.err;
         EXPECT_TRUE (result.out.isEmpty()) << result.out;
-        EXPECT_EQ (filesInDir(), before); // no output, no temporary file
+        EXPECT_EQ (filesInDir(), before); // no new file, no temporary file
+        EXPECT_EQ (file ("out.wav").loadFileAsString(), "an earlier render");
+        EXPECT_EQ (file ("song.mid").getSize(), songBytes);
     }
 
     // A bad --set is a usage error that lists the nine names.
@@ -350,42 +430,249 @@ TEST_F (RenderCli, AFailedRenderLeavesAnEarlierFileAsItWas)
     EXPECT_EQ (filesInDir(), juce::StringArray ({ "bad.state", "out.wav", "song.mid" }));
 }
 
-TEST_F (RenderCli, AnInterruptedRenderLeavesNoFile)
+namespace
+{
+/** Whether the process has a file in the folder open (named or not). */
+bool hasFileOpenIn (pid_t pid, const juce::File& folder)
+{
+    const auto fds = juce::File ("/proc/" + juce::String (pid) + "/fd")
+                         .findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+
+    for (const auto& fd : fds)
+        if (fd.getLinkedTarget().getFullPathName().startsWith (folder.getFullPathName() + "/"))
+            return true;
+
+    return false;
+}
+
+bool waitFor (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (condition())
+            return true;
+
+        ::usleep (5000);
+    }
+
+    return false;
+}
+
+std::string hostNameForFiles()
+{
+    char buffer[256] = {};
+    ::gethostname (buffer, sizeof (buffer) - 1);
+
+    for (auto* c = buffer; *c != 0; ++c)
+        if (*c == '/' || *c == '@')
+            *c = '_';
+
+    return buffer[0] != 0 ? buffer : "localhost";
+}
+} // namespace
+
+TEST_F (RenderCli, AnInterruptedOrKilledRenderLeavesNothingBehind)
 {
     const auto song = simpleSong();
+    ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
     const auto before = filesInDir();
 
-    // An hour of tail takes long enough to be interrupted while it writes.
-    const auto program = renderProgram().getFullPathName().toStdString();
-    const auto input = song.toStdString(), output = path ("out.wav").toStdString();
-    std::vector<std::string> storage { program, input, "-o", output, "--tail", "3600" };
-    std::vector<char*> argv;
-    for (auto& a : storage)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-
-    for (const auto signalNumber : { SIGINT, SIGTERM })
+    // An hour of tail takes long enough to be stopped while it writes.
+    for (const auto signalNumber : { SIGINT, SIGTERM, SIGKILL })
     {
         SCOPED_TRACE (signalNumber);
-        pid_t pid = -1;
-        ASSERT_EQ (::posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-
-        // Wait for the hidden temporary file beside the target.
+        RunOptions options;
         bool writing = false;
-        for (int i = 0; i < 2000 && ! writing; ++i)
+        options.whileRunning = [&] (pid_t pid)
         {
-            writing = filesInDir().size() > before.size();
-            if (! writing)
-                ::usleep (5000);
-        }
-        EXPECT_TRUE (writing);
+            writing = waitFor ([&] { return hasFileOpenIn (pid, dir); });
+            ::kill (pid, signalNumber);
+        };
 
-        ::kill (pid, signalNumber);
-        int status = 0;
-        ASSERT_EQ (::waitpid (pid, &status, 0), pid);
-        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 128 + signalNumber) << status;
+        const auto result = run ({ song, "-o", path ("out.wav"), "--tail", "3600", "--max-length", "4000" }, options);
+        EXPECT_TRUE (writing);
+        EXPECT_EQ (result.exitCode, 128 + signalNumber);
         EXPECT_EQ (filesInDir(), before);
+        EXPECT_EQ (file ("out.wav").loadFileAsString(), "an earlier render");
     }
+}
+
+TEST_F (RenderCli, ALaterRenderRemovesWhatAKilledOneLeftUnderATemporaryName)
+{
+    // Where unnamed files are not available, a render writes under a hidden
+    // name with its process number; one whose process is gone is deleted.
+    const auto song = simpleSong();
+    pid_t gone = -1;
+    const char* argv[] = { "/bin/true", nullptr };
+    ASSERT_EQ (::posix_spawn (&gone, "/bin/true", nullptr, nullptr, const_cast<char**> (argv), environ), 0);
+    ASSERT_EQ (::waitpid (gone, nullptr, 0), gone);
+
+    const auto host = hostNameForFiles();
+    const auto abandoned = ".out.wav.partial-" + std::to_string (gone) + "-0@" + host + ".tmp";
+    const auto running = ".out.wav.partial-" + std::to_string (::getpid()) + "-0@" + host + ".tmp";
+    const auto otherHost = ".out.wav.partial-" + std::to_string (gone) + "-0@elsewhere.tmp";
+
+    for (const auto& name : { abandoned, running, otherHost })
+        ASSERT_TRUE (file (name).replaceWithText ("part of a render"));
+
+    ASSERT_EQ (run ({ song, "-o", path ("other.wav"), "--tail", "0.1" }).exitCode, 0);
+    juce::StringArray expected { juce::String (otherHost), juce::String (running), "other.wav", "song.mid" };
+    expected.sort (false);
+    EXPECT_EQ (filesInDir(), expected);
+}
+
+//==============================================================================
+namespace
+{
+/** The length in sample frames of a WAV file in memory; -1 when it does not read. */
+juce::int64 wavFramesIn (const std::string& bytes)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (new juce::MemoryInputStream (bytes.data(), bytes.size(), false), true));
+    return reader != nullptr ? reader->lengthInSamples : -1;
+}
+
+std::string contentsOf (const juce::File& f)
+{
+    juce::MemoryBlock block;
+    f.loadFileAsData (block);
+    return { static_cast<const char*> (block.getData()), block.getSize() };
+}
+} // namespace
+
+TEST_F (RenderCli, WhatSitsAtTheOutputPathIsWrittenThroughOrReplacedInItsOwnFolder)
+{
+    const auto song = simpleSong();
+    const juce::StringArray options { "--tail", "0.2", "--bits", "16" };
+    auto arguments = [&] (const juce::String& output)
+    {
+        auto all = juce::StringArray { song, "-o", output };
+        all.addArray (options);
+        return all;
+    };
+
+    ASSERT_EQ (run (arguments (path ("reference.wav"))).exitCode, 0);
+    const auto reference = contentsOf (file ("reference.wav"));
+    ASSERT_EQ (wavFramesIn (reference), (juce::int64) std::llround (2.2 * 44100.0) + 1);
+
+    // Standard output: the whole file, once it is complete.
+    const auto piped = run (arguments ("-"));
+    EXPECT_EQ (piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE (piped.outBytes == reference);
+
+    // The path of standard output names the same pipe.
+    const auto throughPath = run (arguments ("/dev/stdout"));
+    EXPECT_EQ (throughPath.exitCode, 0) << throughPath.err;
+    EXPECT_TRUE (throughPath.outBytes == reference);
+
+    // A terminal is no place for it.
+    RunOptions onTerminal;
+    onTerminal.stdoutOnTerminal = true;
+    const auto refused = run (arguments ("-"), onTerminal);
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_TRUE (refused.err.contains ("standard output is a terminal")) << refused.err;
+    const auto refusedByName = run (arguments ("/dev/stdout"), onTerminal);
+    EXPECT_EQ (refusedByName.exitCode, 1);
+    EXPECT_TRUE (refusedByName.err.contains ("it is a terminal")) << refusedByName.err;
+
+    // A FIFO is written into and stays a FIFO, whether its reader is there
+    // from the start or comes after the render.
+    ASSERT_EQ (::mkfifo (path ("fifo").toRawUTF8(), 0644), 0);
+    struct stat info;
+
+    for (const auto readerDelayMs : { 0, 1500 })
+    {
+        SCOPED_TRACE (readerDelayMs);
+        std::string fromFifo;
+        std::thread reader ([&]
+        {
+            ::usleep ((useconds_t) readerDelayMs * 1000);
+            const auto fd = ::open (path ("fifo").toRawUTF8(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read (fd, buffer, sizeof (buffer))) > 0;)
+                fromFifo.append (buffer, (size_t) n);
+            if (fd >= 0)
+                ::close (fd);
+        });
+        const auto intoFifo = run (arguments (path ("fifo")));
+        reader.join();
+        EXPECT_EQ (intoFifo.exitCode, 0) << intoFifo.err;
+        EXPECT_TRUE (fromFifo == reference);
+        ASSERT_EQ (::lstat (path ("fifo").toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    }
+
+    // A device node is written into and stays the device (a null device of
+    // our own where we may make one; the system's for a user who cannot
+    // replace it anyway).
+    const auto device = ::mknod (path ("null").toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) == 0 ? path ("null")
+                        : ::geteuid() != 0                                                    ? juce::String ("/dev/null")
+                                                                                              : juce::String();
+    if (device.isNotEmpty())
+    {
+        const auto intoDevice = run (arguments (device));
+        EXPECT_EQ (intoDevice.exitCode, 0) << intoDevice.err;
+        ASSERT_EQ (::lstat (device.toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISCHR (info.st_mode));
+        EXPECT_EQ (info.st_rdev, makedev (1, 3));
+    }
+
+    // A device that takes nothing: the error, and the device stays.
+    if (::mknod (path ("full").toRawUTF8(), S_IFCHR | 0666, makedev (1, 7)) == 0)
+    {
+        const auto intoFull = run (arguments (path ("full")));
+        EXPECT_EQ (intoFull.exitCode, 1);
+        EXPECT_EQ (intoFull.errLines().size(), 1) << intoFull.err;
+        EXPECT_TRUE (intoFull.err.contains ("cannot write \"" + path ("full") + "\": No space left on device")) << intoFull.err;
+        ASSERT_EQ (::lstat (path ("full").toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISCHR (info.st_mode));
+    }
+
+    // A link is followed: its target is replaced, keeping its mode (and, as
+    // root, its owner), in its own folder; the link stays a link.
+    ASSERT_TRUE (file ("elsewhere").createDirectory());
+    ASSERT_TRUE (file ("elsewhere/take.wav").replaceWithText ("an earlier render"));
+    ASSERT_EQ (::chmod (path ("elsewhere/take.wav").toRawUTF8(), 0440), 0);
+    const auto asRoot = ::geteuid() == 0;
+    if (asRoot)
+    {
+        ASSERT_EQ (::chown (path ("elsewhere/take.wav").toRawUTF8(), 1234, 2345), 0);
+    }
+    ASSERT_EQ (::symlink ("elsewhere/take.wav", path ("link.wav").toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("link.wav", path ("link-to-link.wav").toRawUTF8()), 0);
+
+    const auto throughLinks = run (arguments (path ("link-to-link.wav")));
+    EXPECT_EQ (throughLinks.exitCode, 0) << throughLinks.err;
+    EXPECT_TRUE (contentsOf (file ("elsewhere/take.wav")) == reference);
+    ASSERT_EQ (::lstat (path ("link.wav").toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISLNK (info.st_mode));
+    ASSERT_EQ (::stat (path ("elsewhere/take.wav").toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0440u);
+    if (asRoot)
+    {
+        EXPECT_EQ (info.st_uid, 1234u);
+        EXPECT_EQ (info.st_gid, 2345u);
+    }
+    const auto inElsewhere = file ("elsewhere").findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    ASSERT_EQ (inElsewhere.size(), 1);
+    EXPECT_EQ (inElsewhere[0].getFileName(), "take.wav");
+
+    // A link to nothing yet makes its target.
+    ASSERT_EQ (::symlink ("elsewhere/new.wav", path ("dangling.wav").toRawUTF8()), 0);
+    EXPECT_EQ (run (arguments (path ("dangling.wav"))).exitCode, 0);
+    EXPECT_TRUE (contentsOf (file ("elsewhere/new.wav")) == reference);
+
+    // A plain file keeps its mode too.
+    ASSERT_TRUE (file ("plain.wav").replaceWithText ("an earlier render"));
+    ASSERT_EQ (::chmod (path ("plain.wav").toRawUTF8(), 0604), 0);
+    EXPECT_EQ (run (arguments (path ("plain.wav"))).exitCode, 0);
+    ASSERT_EQ (::stat (path ("plain.wav").toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0604u);
+    EXPECT_TRUE (contentsOf (file ("plain.wav")) == reference);
+
+    // Nothing hidden is left anywhere.
+    EXPECT_EQ (dir.findChildFiles (juce::File::findFilesAndDirectories, true, ".*").size(), 0);
 }
 
 //==============================================================================
@@ -446,6 +733,88 @@ TEST_F (RenderCli, ShowsAProgressBarOnlyOnATerminalAndOnlyForLongRenders)
     const auto shortRender = run ({ path ("short.mid"), "-o", path ("out.wav"), "--tail", "0.5" }, true);
     ASSERT_EQ (shortRender.exitCode, 0) << shortRender.err;
     EXPECT_TRUE (shortRender.err.isEmpty()) << shortRender.err;
+}
+
+TEST_F (RenderCli, TheProgressBarFitsTheTerminalAndItsLineEndsWhenInterrupted)
+{
+    const auto song = simpleSong();
+
+    for (const auto columns : { 40, 24, 12, 120 })
+    {
+        SCOPED_TRACE (columns);
+        RunOptions options;
+        options.stderrOnTerminal = true;
+        options.terminalColumns = columns;
+        const auto result = run ({ song, "-o", path ("out.wav"), "--tail", "3" }, options);
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+
+        // Every redraw fits on one line of the terminal.
+        const auto redraws = juce::StringArray::fromTokens (result.err.trimEnd(), "\r", "");
+        EXPECT_GE (redraws.size(), 2) << result.err;
+
+        for (const auto& redraw : redraws)
+            EXPECT_LT (redraw.length(), columns) << redraw.quoted();
+
+        EXPECT_TRUE (result.err.endsWith ("\n"));
+        EXPECT_TRUE (result.err.contains ("100%")) << result.err;
+    }
+
+    // Ctrl-C ends the bar's line, so the shell's prompt starts on its own.
+    RunOptions options;
+    options.stderrOnTerminal = true;
+    options.terminalColumns = 60;
+    options.whileRunning = [] (pid_t pid)
+    {
+        ::usleep (1000 * 1000);
+        ::kill (pid, SIGINT);
+    };
+    const auto interrupted = run ({ song, "-o", path ("out.wav"), "--tail", "3600", "--max-length", "4000" }, options);
+    EXPECT_EQ (interrupted.exitCode, 128 + SIGINT);
+    EXPECT_TRUE (interrupted.err.contains ("\r[")) << interrupted.err;
+    // The terminal turns the line end into a carriage return and a line feed.
+    EXPECT_TRUE (interrupted.err.endsWith ("\n")) << interrupted.err.getLastCharacters (20).quoted();
+}
+
+TEST_F (RenderCli, FloatFilesHaveTheHeaderReadersExpect)
+{
+    const auto song = simpleSong();
+    ASSERT_EQ (run ({ song, "-o", path ("float.wav"), "--bits", "32f", "--tail", "0.5" }).exitCode, 0);
+
+    // A format chunk that says its extension is empty, and a fact chunk with
+    // the number of sample frames.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file ("float.wav").loadFileAsData (bytes));
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto chunk = [&] (const char* id) -> const char*
+    {
+        for (size_t at = 12; at + 8 <= bytes.getSize();)
+        {
+            const auto size = (size_t) juce::ByteOrder::littleEndianInt (data + at + 4);
+            if (std::memcmp (data + at, id, 4) == 0)
+                return data + at;
+            at += 8 + size + (size & 1);
+        }
+        return nullptr;
+    };
+
+    const auto* format = chunk ("fmt ");
+    const auto* fact = chunk ("fact");
+    ASSERT_NE (format, nullptr);
+    ASSERT_NE (fact, nullptr);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (format + 4), 18u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (format + 8), 3u); // IEEE float
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (format + 24), 0u);
+    const auto frames = (juce::int64) std::llround (2.5 * 44100.0) + 1;
+    EXPECT_EQ ((juce::int64) juce::ByteOrder::littleEndianInt (fact + 8), frames);
+    EXPECT_EQ (readWav (file ("float.wav")).audio.getNumSamples(), frames);
+
+    // sox reads it without a warning.
+    juce::ChildProcess sox;
+    ASSERT_TRUE (sox.start (juce::StringArray { "sox", path ("float.wav"), "-n", "stat" }, juce::ChildProcess::wantStdErr));
+    const auto report = sox.readAllProcessOutput();
+    EXPECT_EQ (sox.getExitCode(), 0u) << report;
+    EXPECT_FALSE (report.containsIgnoreCase ("warn")) << report;
+    EXPECT_TRUE (report.contains ("Samples read")) << report;
 }
 
 //==============================================================================

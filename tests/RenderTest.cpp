@@ -4,6 +4,8 @@
 #include "support/MidiFileWriting.h"
 #include "cli/render/OfflineRenderer.h"
 #include "cli/render/RenderInputs.h"
+#include "cli/render/WavOutput.h"
+#include "support/SmfBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -313,4 +315,181 @@ TEST (RenderTail, AGivenTailIsExact)
         EXPECT_EQ (rendered.length, 24001 + std::llround (tail * rate)) << tail;
         EXPECT_EQ ((juce::int64) rendered.left.size(), rendered.length) << tail;
     }
+}
+
+//==============================================================================
+// Loading MIDI files.
+
+namespace
+{
+/** Sixteen tracks of dense, overlapping events (notes struck again before
+    their note-off, events of several tracks at the same tick, note-offs and
+    note-ons at the same tick), tempo changes and time signatures in several
+    tracks, and meta and system-exclusive events that are left out. */
+juce::MemoryBlock denseSong (int eventsPerTrack, juce::uint32 seed)
+{
+    juce::Random random ((juce::int64) seed);
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (96);
+
+    for (int track = 0; track < 16; ++track)
+    {
+        juce::MidiMessageSequence sequence;
+        const auto channel = track % 4 + 1;
+        int tick = 0;
+
+        for (int i = 0; i < eventsPerTrack; ++i)
+        {
+            tick += random.nextInt (3);
+            const auto note = 60 + random.nextInt (6);
+            const auto kind = random.nextInt (20);
+
+            if (kind < 8)
+                sequence.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127))), tick);
+            else if (kind < 15)
+                sequence.addEvent (juce::MidiMessage::noteOff (channel, note), tick);
+            else if (kind == 15)
+                sequence.addEvent (juce::MidiMessage::controllerEvent (channel, 64, random.nextInt (128)), tick);
+            else if (kind == 16 && track % 5 == 0)
+                sequence.addEvent (juce::MidiMessage::tempoMetaEvent (300000 + random.nextInt (400000)), tick);
+            else if (kind == 17 && track % 7 == 0)
+                sequence.addEvent (juce::MidiMessage::timeSignatureMetaEvent (3 + random.nextInt (3), 4), tick);
+            else if (kind == 18)
+                sequence.addEvent (juce::MidiMessage::textMetaEvent (1, "mark"), tick);
+            else
+                sequence.addEvent (juce::MidiMessage::createSysExMessage ("\x7e\x7f\x09\x01", 4), tick);
+        }
+
+        file.addTrack (sequence);
+    }
+
+    juce::MemoryOutputStream out;
+    file.writeTo (out, 1);
+    return out.getMemoryBlock();
+}
+
+/** What loading gave before it was made linear: the framework's reader and
+    conversion to seconds, every event added to one sequence in turn, and
+    the sequence's pairing of note-ons with note-offs. */
+std::vector<juce::MidiMessage> loadedOneEventAtATime (const juce::MemoryBlock& bytes)
+{
+    juce::MemoryInputStream stream (bytes, false);
+    juce::MidiFile file;
+    EXPECT_TRUE (file.readFrom (stream));
+    file.convertTimestampTicksToSeconds();
+    juce::MidiMessageSequence merged;
+
+    for (int track = 0; track < file.getNumTracks(); ++track)
+        for (const auto* holder : *file.getTrack (track))
+            if (! holder->message.isMetaEvent() && ! holder->message.isSysEx())
+                merged.addEvent (holder->message);
+
+    merged.updateMatchedPairs();
+    std::vector<juce::MidiMessage> events;
+
+    for (const auto* holder : merged)
+        events.push_back (holder->message);
+
+    return events;
+}
+
+std::vector<juce::uint8> rawBytes (const juce::MidiMessage& message)
+{
+    return { message.getRawData(), message.getRawData() + message.getRawDataSize() };
+}
+} // namespace
+
+TEST (MidiLoading, ADenseFileLoadsTheEventsInTheOrderOneAtATimeGave)
+{
+    for (const auto seed : { 1u, 2u, 3u })
+    {
+        SCOPED_TRACE (seed);
+        const auto bytes = denseSong (300, seed);
+        const auto expected = loadedOneEventAtATime (bytes);
+
+        MidiSong song;
+        ASSERT_TRUE (readMidiSong (bytes.getData(), bytes.getSize(), "dense", song).wasOk());
+        ASSERT_EQ (song.events.size(), expected.size());
+
+        int restruck = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            ASSERT_EQ (rawBytes (song.events[i]), rawBytes (expected[i]));
+            ASSERT_EQ (song.events[i].getTimeStamp(), expected[i].getTimeStamp());
+            restruck += (i + 1 < expected.size() && expected[i].isNoteOff() && expected[i + 1].isNoteOn()
+                         && expected[i].getNoteNumber() == expected[i + 1].getNoteNumber()
+                         && expected[i].getTimeStamp() == expected[i + 1].getTimeStamp());
+        }
+
+        // The case has what makes the order tricky.
+        EXPECT_GT (restruck, 10);
+        EXPECT_GT (song.lastEventSeconds(), 1.0);
+    }
+}
+
+TEST (MidiLoading, SmpteTimingRunsAtItsFrameRate)
+{
+    using namespace veldtone::testing;
+
+    struct Case
+    {
+        std::uint16_t division;
+        std::uint32_t ticksInASecond;
+        double exactSeconds;
+    };
+
+    // 24, 25 and 30 frames a second; 29.97 for drop-frame time code.
+    const std::vector<Case> cases {
+        { 0xe850, 24 * 80, 1.0 }, { 0xe728, 25 * 40, 1.0 }, { 0xe204, 30 * 4, 1.0 }, { 0xe364, 2997, 2997.0 / (30000.0 / 1001.0 * 100.0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.division);
+        const auto track = trackChunk (join ({ deltaTime (0), { 0x90, 60, 100 }, deltaTime (c.ticksInASecond), { 0x80, 60, 0 } }));
+        const auto bytes = standardMidiFile (0, 1, c.division, { track });
+        MidiSong song;
+        ASSERT_TRUE (readMidiSong (bytes.data(), bytes.size(), "smpte", song).wasOk());
+        ASSERT_EQ (song.events.size(), 2u);
+        EXPECT_NEAR (song.events[1].getTimeStamp(), c.exactSeconds, 1.0e-12);
+    }
+}
+
+TEST (WavOutputFile, AnUnfinishedFileLeavesNothingUnderEitherKindOfTemporaryFile)
+{
+    const auto folder = juce::File::createTempFile ("");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("out.wav");
+    ASSERT_TRUE (target.replaceWithText ("an earlier render"));
+    juce::AudioBuffer<float> audio (2, 64);
+    audio.clear();
+
+    for (const auto kind : { TemporaryFile::unnamedWherePossible, TemporaryFile::named })
+    {
+        SCOPED_TRACE ((int) kind);
+        const auto entries = [&folder] { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories); };
+
+        {
+            std::unique_ptr<WavOutput> output;
+            ASSERT_TRUE (WavOutput::open (target.getFullPathName(), rate, 2, SampleFormat::int16, output, kind).wasOk());
+            ASSERT_TRUE (output->write (audio, 64));
+            // Named only when asked for (ext4 and tmpfs have unnamed files).
+            EXPECT_EQ (entries(), kind == TemporaryFile::named ? 2 : 1);
+            EXPECT_EQ (output->getNamedTemporaryPath().empty(), kind != TemporaryFile::named);
+        }
+
+        EXPECT_EQ (entries(), 1);
+        EXPECT_EQ (target.loadFileAsString(), "an earlier render");
+
+        std::unique_ptr<WavOutput> output;
+        ASSERT_TRUE (WavOutput::open (target.getFullPathName(), rate, 2, SampleFormat::int16, output, kind).wasOk());
+        ASSERT_TRUE (output->write (audio, 64));
+        ASSERT_TRUE (output->commit().wasOk());
+        EXPECT_EQ (entries(), 1);
+        EXPECT_EQ (target.getSize(), 44 + 64 * 4 + 60); // header with its filler chunk, 64 stereo 16-bit frames
+        ASSERT_TRUE (target.replaceWithText ("an earlier render"));
+    }
+
+    folder.deleteRecursively();
 }

@@ -1,11 +1,12 @@
 // Writes the seed inputs of the fuzzers: real state blocks as the processor
 // saves them (fresh, after each factory program, after host-style edits) and
 // UI settings files as the editor writes them, plus a few hand-made variants
-// a user or an older version could leave behind, and Scala scales and
-// keyboard maps of the kinds musicians load.
+// a user or an older version could leave behind, Scala scales and keyboard
+// maps of the kinds musicians load, and MIDI files.
 // Usage: make_fuzz_corpus <output folder>  (creates state/, ui-settings/,
-// scala-scale/ and keyboard-map/ in it)
+// scala-scale/, keyboard-map/ and midi/ in it)
 #include "processor/VeldtoneAudioProcessor.h"
+#include "tests/support/SmfBytes.h"
 
 #include <iostream>
 #include <string>
@@ -38,6 +39,61 @@ void writeSettings (const juce::StringPairArray& attributes, const juce::String&
         element.setAttribute (key, attributes[key]);
 
     folder.getChildFile (name).replaceWithText (element.toString());
+}
+/** MIDI files of every kind the renderer reads: formats 0, 1 and 2, running
+    status, system-exclusive and meta events, tempo changes, SMPTE timing. */
+void writeMidiSeeds (const juce::File& folder)
+{
+    using namespace veldtone::testing;
+    const auto write = [&folder] (const char* name, const Bytes& bytes) { writeBytesTo (folder.getChildFile (name), bytes); };
+
+    const auto tempo = [] (std::uint32_t microseconds)
+    {
+        return Bytes { 0xff, 0x51, 0x03, (std::uint8_t) (microseconds >> 16), (std::uint8_t) (microseconds >> 8),
+                       (std::uint8_t) microseconds };
+    };
+
+    // A chord and a melody; the second track in running status.
+    const auto chord = trackChunk (join ({ deltaTime (0), { 0x90, 60, 100 }, deltaTime (0), { 0x90, 64, 90 },
+                                           deltaTime (0), { 0x90, 67, 80 }, deltaTime (480), { 0x80, 60, 0 },
+                                           deltaTime (0), { 0x80, 64, 0 }, deltaTime (0), { 0x80, 67, 0 } }));
+    const auto runningStatus = trackChunk (join ({ deltaTime (0), { 0x91, 72, 100 }, deltaTime (120), { 72, 0 },
+                                                   deltaTime (0), { 74, 100 }, deltaTime (120), { 74, 0 },
+                                                   deltaTime (0), { 76, 100 }, deltaTime (240), { 76, 0 },
+                                                   deltaTime (0), { 0xe1, 0x00, 0x50 }, deltaTime (10), { 0x7f, 0x7f } }));
+    const auto tempoTrack = trackChunk (join ({ deltaTime (0), { 0xff, 0x03, 0x05, 'T', 'e', 'm', 'p', 'o' },
+                                                deltaTime (0), tempo (500000), deltaTime (0), { 0xff, 0x58, 0x04, 3, 2, 24, 8 },
+                                                deltaTime (480), tempo (250000), deltaTime (240), tempo (1000000),
+                                                deltaTime (0), { 0xff, 0x59, 0x02, 0xfe, 0x00 } }));
+    const auto withSysEx = trackChunk (join ({ deltaTime (0), { 0xf0, 0x05, 0x7e, 0x7f, 0x09, 0x01, 0xf7 },
+                                               deltaTime (0), { 0xb2, 64, 127 }, deltaTime (10), { 0xf7, 0x02, 0xf3, 0x01 },
+                                               deltaTime (0), { 0x92, 48, 100 }, deltaTime (96), { 0x92, 48, 0 },
+                                               deltaTime (0), { 0xff, 0x01, 0x04, 'n', 'o', 't', 'e' },
+                                               deltaTime (0), { 0xb2, 64, 0 } }));
+    const auto restruck = trackChunk (join ({ deltaTime (0), { 0x93, 62, 100 }, deltaTime (60), { 0x93, 62, 100 },
+                                              deltaTime (60), { 0x83, 62, 0 }, deltaTime (0), { 0x93, 62, 70 },
+                                              deltaTime (0), { 0xa3, 62, 20 }, deltaTime (60), { 0xc3, 5 } }));
+
+    write ("format-0.mid", standardMidiFile (0, 1, 480, { chord }));
+    write ("format-0-running-status.mid", standardMidiFile (0, 1, 96, { runningStatus }));
+    write ("format-1-tempo-map.mid", standardMidiFile (1, 4, 480, { tempoTrack, chord, runningStatus, restruck }));
+    write ("format-1-sysex-and-meta.mid", standardMidiFile (1, 2, 240, { withSysEx, chord }));
+    write ("format-2.mid", standardMidiFile (2, 2, 480, { chord, runningStatus }));
+    write ("smpte-25-fps.mid", standardMidiFile (0, 1, 0xe728, { chord }));
+    write ("smpte-29.97-drop-frame.mid", standardMidiFile (1, 2, 0xe350, { tempoTrack, runningStatus }));
+    write ("smpte-30-fps.mid", standardMidiFile (0, 1, 0xe204, { withSysEx }));
+    write ("smpte-0-ticks.mid", standardMidiFile (0, 1, 0xe700, { chord }));
+    write ("division-0.mid", standardMidiFile (0, 1, 0, { chord }));
+    write ("no-tracks.mid", standardMidiFile (1, 0, 480, {}));
+
+    // The file format's RIFF wrapping, with a format-1 file inside.
+    const auto inner = standardMidiFile (1, 2, 480, { tempoTrack, restruck });
+    Bytes riff { 'R', 'I', 'F', 'F' };
+    appendBigEndian (riff, 0, 4);
+    riff.insert (riff.end(), { 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a' });
+    appendBigEndian (riff, 0, 4);
+    riff.insert (riff.end(), inner.begin(), inner.end());
+    write ("riff-wrapped.mid", riff);
 }
 } // namespace
 
@@ -147,5 +203,9 @@ int main (int argc, char** argv)
     writeSettings (skinOnly, "VeldtoneUI", settingsFolder, "skin-upper-case.xml");
 
     settingsFolder.getChildFile ("other-root.xml").replaceWithText ("<?xml version=\"1.0\"?>\n<Settings defaultSkin=\"wooden\"/>\n");
+
+    const auto midiFolder = out.getChildFile ("midi");
+    midiFolder.createDirectory();
+    writeMidiSeeds (midiFolder);
     return 0;
 }

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veldtone::render
@@ -50,7 +53,7 @@ bool parseWholeNumber (const juce::String& text, juce::int64 minimum, juce::int6
     return value >= minimum && value <= maximum;
 }
 
-bool parseSeconds (const juce::String& text, double& value)
+bool parseSeconds (const juce::String& text, double minimum, double maximum, double& value)
 {
     const auto t = text.trim();
 
@@ -58,7 +61,19 @@ bool parseSeconds (const juce::String& text, double& value)
         return false;
 
     value = t.getDoubleValue();
-    return value >= 0.0 && value <= 3600.0;
+    return value >= minimum && value <= maximum;
+}
+
+/** "77 h 40 min 38 s", "3 min 5 s", "12.5 s". */
+juce::String describeDuration (double seconds)
+{
+    if (seconds < 60.0)
+        return juce::String (seconds, 1) + " s";
+
+    const auto whole = (juce::int64) seconds;
+    const auto hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+    return (hours > 0 ? juce::String (hours) + " h " : juce::String()) + juce::String (minutes) + " min "
+           + juce::String (rest) + " s";
 }
 
 /** The nine parameter names with their ranges, for the usage text and errors. */
@@ -99,12 +114,16 @@ juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::St
 }
 
 //==============================================================================
-/** The temporary output file, known to the signal handler so that an
-    interrupted render deletes it. */
+/** What the signal handler cleans up: the temporary output file while it has
+    a name, and the progress bar's line while it is open. */
 char pendingOutputPath[4096] = {};
+volatile std::sig_atomic_t progressLineOpen = 0;
 
 extern "C" void removePendingOutputAndExit (int signalNumber)
 {
+    if (progressLineOpen != 0)
+        (void) ! ::write (STDERR_FILENO, "\n", 1);
+
     if (pendingOutputPath[0] != 0)
         ::unlink (pendingOutputPath);
 
@@ -112,7 +131,8 @@ extern "C" void removePendingOutputAndExit (int signalNumber)
 }
 
 /** Holds back the interrupt signals while the temporary file is created and
-    its clean-up installed, so that no interrupt can fall in between. */
+    its clean-up installed, or while it is put in place, so that no interrupt
+    can fall in between. */
 struct InterruptsHeldBack
 {
     InterruptsHeldBack()
@@ -133,10 +153,12 @@ struct InterruptsHeldBack
 
 struct InterruptCleanup
 {
-    explicit InterruptCleanup (const juce::File& temporary)
+    explicit InterruptCleanup (const WavOutput& output)
     {
-        const auto path = temporary.getFullPathName();
-        path.copyToUTF8 (pendingOutputPath, sizeof (pendingOutputPath));
+        const auto& path = output.getNamedTemporaryPath();
+
+        if (path.size() < sizeof (pendingOutputPath))
+            std::memcpy (pendingOutputPath, path.c_str(), path.size() + 1);
 
         for (auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
             std::signal (signalNumber, removePendingOutputAndExit);
@@ -152,7 +174,9 @@ struct InterruptCleanup
 };
 
 //==============================================================================
-/** A one-line bar on stderr, redrawn at most ten times a second. */
+/** A one-line bar on stderr, redrawn at most ten times a second, as wide as
+    the terminal allows (it is asked at every redraw, so the bar follows a
+    window that is resized). */
 class ProgressBar
 {
 public:
@@ -177,33 +201,71 @@ public:
             draw (done, done, true);
         else if (drawn)
             std::fputs ("\n", stderr);
+
+        progressLineOpen = 0;
     }
 
 private:
+    static int terminalColumns()
+    {
+        winsize size {};
+
+        if (::ioctl (STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+            return size.ws_col;
+
+        return 80;
+    }
+
     void draw (juce::int64 done, juce::int64 expected, bool complete)
     {
-        constexpr int width = 32;
         const auto fraction = expected > 0 ? juce::jlimit (0.0, complete ? 1.0 : 0.99, (double) done / (double) expected)
                                            : 1.0;
-        const auto filled = (int) (fraction * width);
+        const auto figures = juce::String ((int) (fraction * 100.0)).paddedLeft (' ', 3) + "%  "
+                             + juce::String ((double) done / sampleRate, 1) + " s";
 
-        const auto line = "\r[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString (".", width - filled)
-                          + "] " + juce::String ((int) (fraction * 100.0)).paddedLeft (' ', 3) + "%  "
-                          + juce::String ((double) done / sampleRate, 1) + " s";
+        // The line stays one column short of the edge: a character in the
+        // last column makes some terminals wrap at once.
+        const auto room = terminalColumns() - 1;
+        const auto width = juce::jmin (32, room - figures.length() - 3);
+        juce::String line;
 
-        std::fputs (line.toRawUTF8(), stderr);
+        if (width >= 4)
+        {
+            const auto filled = (int) (fraction * width);
+            line = "[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString (".", width - filled) + "] "
+                   + figures;
+        }
+        else
+        {
+            line = figures.substring (0, juce::jmax (0, room));
+        }
+
+        // Spaces over what a longer line before left behind.
+        const auto padding = juce::jmax (0, juce::jmin (room, lastLength) - line.length());
+        std::fputs (("\r" + line + juce::String::repeatedString (" ", padding)).toRawUTF8(), stderr);
+        lastLength = line.length();
 
         if (complete)
             std::fputs ("\n", stderr);
 
         std::fflush (stderr);
         drawn = true;
+        progressLineOpen = complete ? 0 : 1;
     }
 
     double sampleRate;
     bool drawn = false;
+    int lastLength = 0;
     std::chrono::steady_clock::time_point lastDraw;
 };
+
+/** Whether the two paths name the same existing file. */
+bool sameFile (const juce::String& a, const juce::String& b)
+{
+    struct stat first, second;
+    return ::stat (a.toRawUTF8(), &first) == 0 && ::stat (b.toRawUTF8(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
+}
 
 //==============================================================================
 int render (const RenderRequest& request)
@@ -212,6 +274,17 @@ int render (const RenderRequest& request)
 
     if (auto result = loadMidiSong (request.midiFile, song); result.failed())
         return fail (exitBadInput, result.getErrorMessage());
+
+    if (const auto longest = longestRenderSeconds (song, request.settings); longest > request.maximumSeconds)
+        return fail (exitBadInput, "the render would last up to " + describeDuration (longest) + " ("
+                                       + juce::String (longest, 1) + " s, the song "
+                                       + describeDuration (song.lastEventSeconds()) + " and its tail), longer than "
+                                       "--max-length allows (" + juce::String (request.maximumSeconds, 1)
+                                       + " s); give a larger --max-length to render it");
+
+    if (request.outputPath != "-" && sameFile (request.outputPath, request.midiFile.getFullPathName()))
+        return fail (exitBadCommandLine, "the output would overwrite the MIDI file "
+                                             + request.midiFile.getFullPathName().quoted());
 
     int program = -1;
 
@@ -274,17 +347,17 @@ int render (const RenderRequest& request)
     for (const auto& [id, value] : request.parameterValues)
         VeldtoneAudioProcessor::setParameterValue (processor->parameterState, id, value);
 
-    std::unique_ptr<AtomicWavFile> output;
+    std::unique_ptr<WavOutput> output;
     std::unique_ptr<InterruptCleanup> cleanup;
 
     {
         const InterruptsHeldBack heldBack;
 
-        if (auto result = AtomicWavFile::create (request.outputFile, request.settings.sampleRate, 2, request.format, output);
+        if (auto result = WavOutput::open (request.outputPath, request.settings.sampleRate, 2, request.format, output);
             result.failed())
             return fail (exitBadInput, result.getErrorMessage());
 
-        cleanup = std::make_unique<InterruptCleanup> (output->getTemporaryFile());
+        cleanup = std::make_unique<InterruptCleanup> (*output);
     }
 
     // A bar only where someone is watching, and only for renders that take
@@ -312,8 +385,16 @@ int render (const RenderRequest& request)
         bar->finish (written, written >= 0);
 
     if (written < 0)
-        return fail (exitBadInput, "cannot write " + request.outputFile.getFullPathName().quoted()
+        return fail (exitBadInput, (request.outputPath == "-" ? juce::String ("cannot write to standard output")
+                                                               : "cannot write " + request.outputPath.quoted())
                                        + ": the disk refused the data");
+
+    // The rename into place is not interrupted; copying into a stream,
+    // which may wait for a slow reader, can be.
+    std::optional<InterruptsHeldBack> heldBack;
+
+    if (output->replacesAFile())
+        heldBack.emplace();
 
     if (auto result = output->commit(); result.failed())
         return fail (exitBadInput, result.getErrorMessage());
@@ -330,7 +411,9 @@ juce::String usageText()
            "\n"
            "usage: veldtone-render SONG.mid -o OUT.wav [options]\n"
            "\n"
-           "  -o, --output FILE     the WAV file to write (replaced only when the render is complete)\n"
+           "  -o, --output FILE     the WAV file to write, replaced only when the render is\n"
+           "                        complete (a link's target is replaced, a device or FIFO\n"
+           "                        is written into); - writes it to standard output\n"
            "  --program NAME|INDEX  a factory program, by name or by index:\n"
            "                        " + describeFactoryPrograms() + "\n"
            "  --state FILE          a state saved by a host or the standalone window\n"
@@ -345,11 +428,17 @@ juce::String usageText()
            "  --tail SECONDS        audio after the last MIDI event (default: until the\n"
            "                        sound has died away below -90 dBFS, at most 60 s)\n"
            "  --bits 16|24|32f      16- or 24-bit integer or 32-bit float samples (default 24)\n"
+           "  --max-length SECONDS  refuse a render that could last longer (default 3600,\n"
+           "                        an hour); without --tail, the tail counts as 60 s\n"
            "  -h, --help            show this text\n"
            "  --version             show the version\n"
            "\n"
-           "All tracks and channels of the file are played, with its tempo map. A progress\n"
-           "bar is shown on a terminal for renders longer than a second.\n";
+           "All tracks and channels of a format 0 or 1 file are played, with its tempo map.\n"
+           "Format 2 files (independent patterns) are not played, nor are files without\n"
+           "tracks or without a note-on, with a time division of 0, or with SMPTE timing\n"
+           "other than 24, 25, 29.97 (drop-frame) or 30 frames a second.\n"
+           "\n"
+           "A progress bar is shown on a terminal for renders longer than a second.\n";
 }
 
 juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest& request)
@@ -397,7 +486,7 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
 
         if (argument == "-o" || argument == "--output" || argument == "--program" || argument == "--state"
             || argument == "--rate" || argument == "--block" || argument == "--tail" || argument == "--bits"
-            || argument == "--scale" || argument == "--keymap" || argument == "--set")
+            || argument == "--max-length" || argument == "--scale" || argument == "--keymap" || argument == "--set")
         {
             juce::String text;
 
@@ -406,7 +495,7 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
 
             if (argument == "-o" || argument == "--output")
             {
-                request.outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+                request.outputPath = text == "-" ? text : juce::File::getCurrentWorkingDirectory().getChildFile (text).getFullPathName();
                 haveOutput = true;
             }
             else if (argument == "--program")
@@ -452,10 +541,19 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
             {
                 double seconds = 0.0;
 
-                if (! parseSeconds (text, seconds))
+                if (! parseSeconds (text, 0.0, 3600.0, seconds))
                     return juce::Result::fail ("--tail takes a number of seconds from 0 to 3600, not " + text.quoted());
 
                 request.settings.tailSeconds = seconds;
+            }
+            else if (argument == "--max-length")
+            {
+                double seconds = 0.0;
+
+                if (! parseSeconds (text, 1.0, 1.0e6, seconds))
+                    return juce::Result::fail ("--max-length takes a number of seconds from 1 to 1000000, not " + text.quoted());
+
+                request.maximumSeconds = seconds;
             }
             else if (argument == "--bits")
             {
@@ -492,7 +590,7 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
 
     request.midiFile = juce::File::getCurrentWorkingDirectory().getChildFile (inputs[0]);
 
-    if (request.outputFile == request.midiFile)
+    if (request.outputPath == request.midiFile.getFullPathName())
         return juce::Result::fail ("the output would overwrite the MIDI file " + request.midiFile.getFullPathName().quoted());
 
     return juce::Result::ok();

@@ -13,7 +13,7 @@ namespace veldtone::render
 struct RenderRequest
 {
     juce::File midiFile;
-    juce::File outputFile;
+    juce::String outputPath; // an absolute path, or "-" for standard output
     juce::String program;  // name or index, empty for none
     juce::File stateFile;  // none when it is the default File
     juce::File scaleFile;  // a Scala .scl scale, none when default
@@ -24,6 +24,7 @@ struct RenderRequest
     std::vector<std::pair<juce::String, float>> parameterValues;
     RenderSettings settings;
     SampleFormat format = SampleFormat::int24;
+    double maximumSeconds = 3600.0; // the longest render allowed
     bool showHelp = false;
     bool showVersion = false;
 };

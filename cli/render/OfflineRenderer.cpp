@@ -57,6 +57,11 @@ juce::int64 samplePositionOf (double seconds, double sampleRate)
     return juce::jmax<juce::int64> (0, (juce::int64) std::llround (seconds * sampleRate));
 }
 
+double longestRenderSeconds (const MidiSong& song, const RenderSettings& settings)
+{
+    return song.lastEventSeconds() + settings.tailSeconds.value_or (TailDetector::maximumTailSeconds);
+}
+
 juce::int64 renderSong (juce::AudioProcessor& processor,
                         const MidiSong& song,
                         const RenderSettings& settings,
@@ -86,7 +91,7 @@ juce::int64 renderSong (juce::AudioProcessor& processor,
         process (blockSize);
 
     const auto& events = song.events;
-    const auto songEnd = events.getNumEvents() > 0 ? samplePositionOf (song.lastEventSeconds(), rate) + 1 : 0;
+    const auto songEnd = ! events.empty() ? samplePositionOf (song.lastEventSeconds(), rate) + 1 : 0;
     const auto fixedEnd = settings.tailSeconds ? songEnd + samplePositionOf (*settings.tailSeconds, rate)
                                                : juce::int64 { -1 };
     const auto holdFrom = songEnd + samplePositionOf (TailDetector::minimumTailSeconds, rate);
@@ -98,7 +103,7 @@ juce::int64 renderSong (juce::AudioProcessor& processor,
     juce::int64 written = 0;
     juce::int64 position = 0;
     juce::int64 quietRun = 0;
-    int nextEvent = 0;
+    size_t nextEvent = 0;
 
     for (;;)
     {
@@ -118,9 +123,9 @@ juce::int64 renderSong (juce::AudioProcessor& processor,
 
         const auto blockEnd = position + numSamples;
 
-        for (; nextEvent < events.getNumEvents(); ++nextEvent)
+        for (; nextEvent < events.size(); ++nextEvent)
         {
-            const auto& message = events.getEventPointer (nextEvent)->message;
+            const auto& message = events[nextEvent];
             const auto at = samplePositionOf (message.getTimeStamp(), rate);
 
             if (at >= blockEnd)

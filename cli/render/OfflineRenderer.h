@@ -58,6 +58,10 @@ juce::int64 renderSong (juce::AudioProcessor& processor,
                         const AudioSink& sink,
                         const ProgressListener& progress = {});
 
+/** The longest the rendered audio can be: the song, then the fixed tail or
+    else the longest a tail can run before the render stops. */
+double longestRenderSeconds (const MidiSong& song, const RenderSettings& settings);
+
 /** The sample at which an event at the given time is played. */
 juce::int64 samplePositionOf (double seconds, double sampleRate);
 
