@@ -46,6 +46,7 @@ public:
     void controllerMoved (int controllerNumber, int newControllerValue) override;
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
+    void setCurrentPlaybackSampleRate (double newRate) override;
 
     /** Source frames advanced per output sample (for inspection). */
     double getIncrement() const noexcept { return increment; }
@@ -53,29 +54,64 @@ public:
     /** The recording being played, or nullptr when idle. */
     const BarSample* getSample() const noexcept { return sample; }
 
+    /** The note's state as the per-sample loop carries it from sample to
+        sample and block to block. */
+    struct Playhead
+    {
+        double position = 0.0;
+        float filterLeft = 0.0f;
+        float filterRight = 0.0f;
+        float envelope = 1.0f;
+        float releaseLevel = 1.0f;
+        juce::int64 samplesRendered = 0;
+    };
+
+    /** A note cut off without a release (a stolen voice) goes on sounding
+        for a few milliseconds, fading to silence, under the voice's new note. */
+    struct FadingNote
+    {
+        const BarSample* sample = nullptr;
+        double position = 0.0;
+        double increment = 1.0;
+        float filterLeft = 0.0f;
+        float filterRight = 0.0f;
+        float gain = 0.0f;
+        float gainStep = 0.0f;
+        int samplesLeft = 0;
+    };
+
+    /** How long a note cut off without a release takes to fade out. */
+    static constexpr double cutOffFadeSeconds = 0.004;
+
 private:
+    /** The frequency the played note sounds at, in Hz, with the pitch wheel:
+        equal temperament on A4 = 440 Hz, the wheel two semitones each way. */
+    double playedFrequency() const;
     void updateIncrement();
     void finishNote();
+    void startFadingOut();
+    void renderFadingNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
     const std::vector<BarSample>* bank;
     const VoiceParameters* parameters;
     const BarSample* sample = nullptr;
-    double position = 0.0;
     double increment = 1.0;
     int noteNumber = 60;
     int pitchWheel = 8192;
-    juce::int64 samplesRendered = 0;
     float velocityGain = 1.0f;
-    float releaseLevel = 1.0f;
     float releaseMultiplier = 0.999f;
-    float filterLeft = 0.0f;
-    float filterRight = 0.0f;
     bool releasing = false;
 
-    // The decay envelope where the last block left it, and the per-sample
-    // factor it was following (0 until the note's first block).
-    float envelope = 1.0f;
+    // Where the note is; its decay envelope is where the last block left it.
+    Playhead playhead;
+
+    // The per-sample decay factor the envelope was following (0 until the
+    // note's first block) and the attack ramp's step of the last block.
     float envelopeMultiplier = 0.0f;
+    float lastAttackStep = 1.0f;
+    float lastLowPassPole = 0.0f;
+
+    FadingNote fading;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneVoice)
 };
