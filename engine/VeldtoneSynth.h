@@ -12,7 +12,8 @@ namespace veldtone
 
 /** The instrument's 24-voice sampler. It owns the decoded bank of thirteen
     bar recordings and the voice parameters that its voices read; note
-    handling, pedals, voice allocation and stealing are the framework's. */
+    handling, pedals and voice allocation are the framework's, and so is the
+    choice of which voice to steal, made here without allocating. */
 class VeldtoneSynth : public juce::Synthesiser
 {
 public:
@@ -28,6 +29,13 @@ public:
 
     const std::vector<BarSample>& getSampleBank() const noexcept { return sampleBank; }
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
+
+protected:
+    /** The framework's stealing policy (the oldest voice playing the note;
+        else the oldest released one; else the oldest without a key down;
+        else the oldest; the lowest and highest held notes kept to the last),
+        chosen in a few passes over the voices instead of a sorted copy. */
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const override;
 
 private:
     std::vector<BarSample> sampleBank;
