@@ -34,7 +34,7 @@ struct Lanes
     static Lanes leftAndRight (float l, float r) noexcept { return { _mm_setr_ps (l, l, r, r) }; }
 
     /** left[i], left[i + 1], right[i], right[i + 1] */
-    static Lanes loadFramePair (const float* left, const float* right, int i) noexcept
+    static Lanes loadFramePair (const float* left, const float* right, juce::int64 i) noexcept
     {
         const auto l = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (left + i)));
         return { _mm_loadh_pi (l, reinterpret_cast<const __m64*> (right + i)) };
@@ -57,7 +57,7 @@ struct Lanes
     static Lanes broadcast (float a) noexcept { return { { a, a, a, a } }; }
     static Lanes leftAndRight (float l, float r) noexcept { return { { l, l, r, r } }; }
 
-    static Lanes loadFramePair (const float* left, const float* right, int i) noexcept
+    static Lanes loadFramePair (const float* left, const float* right, juce::int64 i) noexcept
     {
         return { { left[i], left[i + 1], right[i], right[i + 1] } };
     }
@@ -83,7 +83,7 @@ struct BlockConstants
 {
     const float* sourceLeft;
     const float* sourceRight;
-    int lastFrame;          // the first frame that cannot be interpolated from
+    juce::int64 lastFrame;  // the first frame that cannot be interpolated from
     double increment;
     float lowPass;
     float decayMultiplier;
@@ -117,27 +117,30 @@ VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, f
     const auto lowPass = Lanes::broadcast (k.lowPass);
     const auto decay = Lanes::broadcast (k.decayMultiplier);
     const auto releaseMultiplier = Lanes::broadcast (k.releaseMultiplier);
-    const auto level = Lanes::broadcast (k.level);
-
     auto position = r.position;
     auto filter = r.filter;
     auto envelope = r.envelope;
     auto releaseLevel = r.releaseLevel;
     int n = 0;
 
+#if defined(__GNUC__)
+ #pragma GCC unroll 2
+#endif
     for (; n < count; ++n)
     {
-        const auto i = (int) position;
+        const auto i = (juce::int64) position;
 
         if (nearEnd && i >= k.lastFrame)
             break;
 
-        const auto f = Lanes::broadcast ((float) (position - i));
+        const auto f = Lanes::broadcast ((float) (position - (double) i));
         const auto frames = Lanes::loadFramePair (k.sourceLeft, k.sourceRight, i);
         const auto in = frames + (frames.odd() - frames) * f;
         filter = filter + (in - filter) * lowPass;
 
-        auto gain = envelope * (releaseLevel * level);
+        // The note's level (velocity and headroom) is applied where the
+        // stretch is added into the output.
+        auto gain = releasing ? envelope * releaseLevel : envelope;
 
         if (inAttack)
             gain = gain * Lanes::broadcast (juce::jmin ((float) (r.samplesRendered + n + 1) * k.attackStep, 1.0f));
@@ -202,7 +205,7 @@ int samplesFarFromEnd (double position, double increment, int lastFrame, int lim
 /** One block of one note, in stretches of at most `chunk` samples rendered
     into a scratch pair and then added into the output. Returns false when
     the note ended inside the block. */
-constexpr int chunk = 64;
+constexpr int chunk = 256;
 
 VELDTONE_ALWAYS_INLINE bool renderNoteBody (const BlockConstants& k, Running& r, bool releasing, float* outLeft, float* outRight, int numSamples) noexcept
 {
@@ -242,11 +245,11 @@ VELDTONE_ALWAYS_INLINE bool renderNoteBody (const BlockConstants& k, Running& r,
         }
 
         for (int n = 0; n < count; ++n)
-            outLeft[done + n] += scratchLeft[n];
+            outLeft[done + n] += scratchLeft[n] * k.level;
 
         if (outRight != nullptr)
             for (int n = 0; n < count; ++n)
-                outRight[done + n] += scratchRight[n];
+                outRight[done + n] += scratchRight[n] * k.level;
 
         done += count;
 
