@@ -1,5 +1,6 @@
 #include "engine/VeldtoneVoice.h"
 
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -196,7 +197,7 @@ int samplesInAttack (juce::int64 samplesRendered, float attackStep, int limit) n
 
 /** Samples from here on that certainly read inside the recording: the
     position stays at least two increments short of its last frame. */
-int samplesFarFromEnd (double position, double increment, int lastFrame, int limit) noexcept
+int samplesFarFromEnd (double position, double increment, juce::int64 lastFrame, int limit) noexcept
 {
     const auto frames = std::floor (((double) lastFrame - position) / increment) - 1.0;
     return frames <= 0.0 ? 0 : (int) juce::jmin ((double) limit, frames);
@@ -280,19 +281,33 @@ bool detectAvx2AndFma() noexcept
 }
 
 const bool hasAvx2AndFma = detectAvx2AndFma();
+std::atomic<bool> genericBuildAsked { false };
+
+bool useAvx2Build() noexcept { return hasAvx2AndFma && ! genericBuildAsked.load (std::memory_order_relaxed); }
 
 bool renderNote (const BlockConstants& k, Running& r, bool releasing, float* outLeft, float* outRight, int numSamples) noexcept
 {
-    return hasAvx2AndFma ? renderNoteAvx2 (k, r, releasing, outLeft, outRight, numSamples)
+    return useAvx2Build() ? renderNoteAvx2 (k, r, releasing, outLeft, outRight, numSamples)
                    : renderNoteGeneric (k, r, releasing, outLeft, outRight, numSamples);
 }
 #else
+std::atomic<bool> genericBuildAsked { false };
+
+bool useAvx2Build() noexcept { return false; }
+
 bool renderNote (const BlockConstants& k, Running& r, bool releasing, float* outLeft, float* outRight, int numSamples) noexcept
 {
     return renderNoteBody (k, r, releasing, outLeft, outRight, numSamples);
 }
 #endif
 } // namespace
+
+void setVoiceLoopBuild (VoiceLoopBuild build) noexcept
+{
+    genericBuildAsked.store (build == VoiceLoopBuild::generic);
+}
+
+bool isVoiceLoopVectorised() noexcept { return useAvx2Build(); }
 
 //==============================================================================
 bool VeldtoneSound::appliesToNote (int) { return true; }

@@ -21,6 +21,21 @@ struct VoiceParameters
     std::atomic<float> damping { 0.22f };
 };
 
+/** The voices' per-sample loop is built twice: for processors with AVX2 and
+    FMA, which it uses wherever the processor has them, and for any
+    processor. Tests and benchmarks may ask for the second on every machine,
+    to hold both builds to the same sound. */
+enum class VoiceLoopBuild
+{
+    fastestAvailable,
+    generic
+};
+
+void setVoiceLoopBuild (VoiceLoopBuild build) noexcept;
+
+/** True when the voices run the AVX2/FMA build now. */
+bool isVoiceLoopVectorised() noexcept;
+
 /** The one sound of the instrument: every note on every channel. */
 class VeldtoneSound : public juce::SynthesiserSound
 {
