@@ -104,8 +104,9 @@ struct Running
 };
 
 /** Renders up to `count` samples of one note into left/right (both of length
-    `count`), and returns how many it rendered: fewer when the recording ran
-    out or the release fell below the floor, which ends the note.
+    `count`) and returns how many it rendered. Sets `ended` when the note
+    ended: the recording ran out (then fewer than `count` were rendered), or
+    the release fell below the floor on the last sample rendered.
 
     The three kinds of stretch a note goes through each get a loop of their
     own: inAttack (the mallet's ramp still rising), releasing (the key is up)
@@ -113,7 +114,7 @@ struct Running
     that is past its attack, held and far from the end of its recording
     runs without a single check per sample. */
 template <bool inAttack, bool releasing, bool nearEnd>
-VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, float* left, float* right, int count) noexcept
+VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, float* left, float* right, int count, bool& ended) noexcept
 {
     const auto lowPass = Lanes::broadcast (k.lowPass);
     const auto decay = Lanes::broadcast (k.decayMultiplier);
@@ -132,7 +133,10 @@ VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, f
         const auto i = (juce::int64) position;
 
         if (nearEnd && i >= k.lastFrame)
+        {
+            ended = true;
             break;
+        }
 
         const auto f = Lanes::broadcast ((float) (position - (double) i));
         const auto frames = Lanes::loadFramePair (k.sourceLeft, k.sourceRight, i);
@@ -159,6 +163,7 @@ VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, f
 
             if (releaseLevel.lane0() < releaseFloor)
             {
+                ended = true;
                 ++n;
                 break;
             }
@@ -226,23 +231,20 @@ VELDTONE_ALWAYS_INLINE bool renderNoteBody (const BlockConstants& k, Running& r,
         if (attack > 0)
         {
             const auto safe = far >= attack;
-            count = releasing ? (safe ? renderStretch<true, true, false> (k, r, scratchLeft, scratchRight, attack)
-                                      : renderStretch<true, true, true> (k, r, scratchLeft, scratchRight, attack))
-                              : (safe ? renderStretch<true, false, false> (k, r, scratchLeft, scratchRight, attack)
-                                      : renderStretch<true, false, true> (k, r, scratchLeft, scratchRight, attack));
-            ended = count < attack;
+            count = releasing ? (safe ? renderStretch<true, true, false> (k, r, scratchLeft, scratchRight, attack, ended)
+                                      : renderStretch<true, true, true> (k, r, scratchLeft, scratchRight, attack, ended))
+                              : (safe ? renderStretch<true, false, false> (k, r, scratchLeft, scratchRight, attack, ended)
+                                      : renderStretch<true, false, true> (k, r, scratchLeft, scratchRight, attack, ended));
         }
         else if (far > 0)
         {
-            count = releasing ? renderStretch<false, true, false> (k, r, scratchLeft, scratchRight, far)
-                              : renderStretch<false, false, false> (k, r, scratchLeft, scratchRight, far);
-            ended = count < far;
+            count = releasing ? renderStretch<false, true, false> (k, r, scratchLeft, scratchRight, far, ended)
+                              : renderStretch<false, false, false> (k, r, scratchLeft, scratchRight, far, ended);
         }
         else
         {
-            count = releasing ? renderStretch<false, true, true> (k, r, scratchLeft, scratchRight, wanted)
-                              : renderStretch<false, false, true> (k, r, scratchLeft, scratchRight, wanted);
-            ended = count < wanted;
+            count = releasing ? renderStretch<false, true, true> (k, r, scratchLeft, scratchRight, wanted, ended)
+                              : renderStretch<false, false, true> (k, r, scratchLeft, scratchRight, wanted, ended);
         }
 
         for (int n = 0; n < count; ++n)

@@ -233,6 +233,32 @@ TEST (Voice, AReleasedNoteEndsAfterTheTimeSetByDamping)
     }
 }
 
+TEST (Voice, WhereAReleasedNoteEndsDoesNotDependOnTheBlockSize)
+{
+    // The release falls below its floor on one sample, whichever block that
+    // sample is in (the last of a block included), and the voice is free
+    // from then on.
+    std::vector<size_t> ends;
+
+    for (const int blockSize : { 1, 2, 3, 64, 441, 4096 })
+    {
+        ConstantBarSynth synth (200000, 1.0f, 0.6f);
+        const auto left = render (synth, 44100, [&] (int start, juce::MidiBuffer& midi) {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, 1.0f), 0);
+            if (start <= 4410 && 4410 < start + blockSize)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 4410 - start);
+        }, blockSize)[0];
+
+        ends.push_back (endOfSound (left));
+        EXPECT_FALSE (synth.getVoice (0)->isVoiceActive()) << "blocks of " << blockSize;
+    }
+
+    for (const auto end : ends)
+        EXPECT_EQ (end, ends.front());
+    EXPECT_NEAR ((double) ends.front() - 4410.0, 7.13 * (0.18 - 0.145 * 0.6) * rate, 0.002 * rate);
+}
+
 TEST (Voice, ChangingDampingMovesASoundingNoteOntoTheNewDecay)
 {
     // Struck at damping 0 and damped fully half a second later, a note is as
