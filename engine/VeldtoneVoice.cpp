@@ -86,7 +86,8 @@ struct BlockConstants
     const float* sourceRight;
     juce::int64 lastFrame;  // the first frame that cannot be interpolated from
     double increment;
-    float lowPass;
+    float lowPass;          // 1 - pole
+    float pole;
     float decayMultiplier;
     float releaseMultiplier;
     float attackStep;
@@ -117,6 +118,7 @@ template <bool inAttack, bool releasing, bool nearEnd>
 VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, float* left, float* right, int count, bool& ended) noexcept
 {
     const auto lowPass = Lanes::broadcast (k.lowPass);
+    const auto pole = Lanes::broadcast (k.pole);
     const auto decay = Lanes::broadcast (k.decayMultiplier);
     const auto releaseMultiplier = Lanes::broadcast (k.releaseMultiplier);
     auto position = r.position;
@@ -141,7 +143,9 @@ VELDTONE_ALWAYS_INLINE int renderStretch (const BlockConstants& k, Running& r, f
         const auto f = Lanes::broadcast ((float) (position - (double) i));
         const auto frames = Lanes::loadFramePair (k.sourceLeft, k.sourceRight, i);
         const auto in = frames + (frames.odd() - frames) * f;
-        filter = filter + (in - filter) * lowPass;
+        // The low-pass as pole * state + (1 - pole) * input: only one
+        // multiply-add waits for the previous sample.
+        filter = in * lowPass + filter * pole;
 
         // The note's level (velocity and headroom) is applied where the
         // stretch is added into the output.
@@ -509,6 +513,7 @@ void VeldtoneVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
                                      sample->buffer.getNumSamples() - 1,
                                      increment,
                                      1.0f - a,
+                                     a,
                                      decayMultiplier,
                                      releaseMultiplier,
                                      attackStep,
