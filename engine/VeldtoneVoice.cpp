@@ -18,11 +18,8 @@ constexpr float releaseFloor = 0.0008f;
 
 // Headroom for thirteen bars struck together before the effects.
 constexpr float voiceLevel = 0.82f;
-} // namespace
 
 //==============================================================================
-namespace
-{
 /** Four floats worked on together. The voice's loop keeps the left side of
     the sound in lane 0 and the right side in lane 2; lanes 1 and 3 carry
     the next source frame along and are never heard. */
@@ -212,11 +209,11 @@ int samplesFarFromEnd (double position, double increment, juce::int64 lastFrame,
     return frames <= 0.0 ? 0 : (int) juce::jmin ((double) limit, frames);
 }
 
+constexpr int chunk = 256;
+
 /** One block of one note, in stretches of at most `chunk` samples rendered
     into a scratch pair and then added into the output. Returns false when
     the note ended inside the block. */
-constexpr int chunk = 256;
-
 VELDTONE_ALWAYS_INLINE bool renderNoteBody (const BlockConstants& k, Running& r, bool releasing, float* outLeft, float* outRight, int numSamples) noexcept
 {
     alignas (32) float scratchLeft[chunk];
@@ -268,7 +265,8 @@ VELDTONE_ALWAYS_INLINE bool renderNoteBody (const BlockConstants& k, Running& r,
 }
 
 // The loop built twice: for processors with AVX2 and FMA, and for any x86-64
-// (or other) processor; which one runs is decided once, at first use.
+// (or other) processor; which one runs is decided once, when the program
+// starts, unless a test or benchmark asks for the second.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 __attribute__ ((target ("avx2,fma"))) bool renderNoteAvx2 (const BlockConstants& k, Running& r, bool releasing, float* outLeft, float* outRight, int numSamples) noexcept
 {
