@@ -94,6 +94,10 @@ juce::PopupMenu VeldtoneAudioProcessorEditor::createSkinMenu()
     menu.setLookAndFeel (&lookAndFeel);
     menu.addItem (1, "Set Cosmic as Default", true, Skins::isCosmic (defaultSkinChoice));
     menu.addItem (2, "Set Wooden as Default", true, ! Skins::isCosmic (defaultSkinChoice));
+    menu.addSeparator();
+    menu.addItem (3, juce::String::fromUTF8 ("Load Scala tuning\xe2\x80\xa6"));
+    menu.addItem (4, juce::String::fromUTF8 ("Load keyboard map\xe2\x80\xa6"));
+    menu.addItem (5, "Equal temperament", true, audioProcessor.getTuningFiles().isEqualTemperament());
     return menu;
 }
 
@@ -107,6 +111,32 @@ void VeldtoneAudioProcessorEditor::skinMenuChosen (juce::Component::SafePointer<
         editor->selectSkin (Skins::cosmic, true);
     else if (result == 2)
         editor->selectSkin (Skins::wooden, true);
+    else if (result == 3 || result == 4)
+        editor->chooseTuningFile (result == 4);
+    else if (result == 5)
+        editor->audioProcessor.setEqualTemperament();
+}
+
+void VeldtoneAudioProcessorEditor::chooseTuningFile (bool keyboardMap)
+{
+    tuningChooser = std::make_unique<juce::FileChooser> (keyboardMap ? "Load keyboard map" : "Load Scala tuning",
+                                                         juce::File(), keyboardMap ? "*.kbm" : "*.scl");
+
+    tuningChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                [safe = juce::Component::SafePointer<VeldtoneAudioProcessorEditor> (this), keyboardMap] (const juce::FileChooser& chooser)
+                                {
+                                    if (safe != nullptr && chooser.getResult() != juce::File())
+                                        if (const auto error = safe->loadTuningFile (chooser.getResult(), keyboardMap); error.isNotEmpty())
+                                            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                                                    "Tuning not loaded", error, {}, safe);
+                                });
+}
+
+juce::String VeldtoneAudioProcessorEditor::loadTuningFile (const juce::File& file, bool keyboardMap)
+{
+    const auto error = keyboardMap ? audioProcessor.loadKeyboardMapFile (file) : audioProcessor.loadScaleFile (file);
+    repaint();
+    return error;
 }
 
 void VeldtoneAudioProcessorEditor::showSkinMenu (juce::Point<int> position)

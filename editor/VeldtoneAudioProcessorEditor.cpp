@@ -92,6 +92,7 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
         label->setOpaque (true);
     }
 
+    setUpKeyboardAndScreenReader();
     applyChildColours();
 
     layoutReady = true;
@@ -108,6 +109,8 @@ VeldtoneAudioProcessorEditor::~VeldtoneAudioProcessorEditor()
     // The component may go while the mouse still holds a bar down; its note
     // must not be left sounding.
     releaseHeldNote();
+    keyboardPlay.releaseAll();
+    standaloneFocus.reset();
 
     setLookAndFeel (nullptr);
 
@@ -259,6 +262,8 @@ void VeldtoneAudioProcessorEditor::resized()
 
     for (int i = 0; i < veldtone::numBars; ++i)
         barBounds[(size_t) i] = area (canvas.bar (i));
+
+    barButtons.setBounds (barBounds);
 
     presetLabel.setBounds (0, 0, 0, 0);
     velocitySensitivityLabel.setBounds (0, 0, 0, 0);

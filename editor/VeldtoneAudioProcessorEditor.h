@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/BarButtons.h"
 #include "editor/DesignCanvas.h"
+#include "editor/KeyboardPlay.h"
 #include "editor/UiSettings.h"
 #include "engine/Bars.h"
 #include "processor/VeldtoneAudioProcessor.h"
@@ -35,6 +37,13 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
+    // Keyboard: Tab moves between the program box and the nine sliders, the
+    // letter row plays the bars, everything else goes back to the host.
+    bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void focusLost (FocusChangeType) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
+
     //==============================================================================
     /** Shows another skin; with makeDefault it is also saved as the skin the next editor opens with. */
     void selectSkin (Skin newSkin, bool makeDefault);
@@ -58,11 +67,21 @@ private:
     void timerCallback() override;
 
     void releaseHeldNote();
+    void setUpKeyboardAndScreenReader();
+    void moveFocus (bool forwards);
+    juce::Component* nextInFocusOrder (const juce::Component* focused, bool forwards) noexcept;
+    std::array<juce::Component*, 10> focusOrder() noexcept;
     void setupLinearSlider (juce::Slider& slider, juce::Label& label);
     void setupRotaryKnob (juce::Slider& slider, juce::Label& valueLabel);
     void placeValueLabel (juce::Label& label, const veldtone::design::Rect& designBounds, float sx, float sy, float fontScale);
     juce::PopupMenu createSkinMenu();
     static void skinMenuChosen (juce::Component::SafePointer<VeldtoneAudioProcessorEditor> editor, int result);
+
+    /** Asks for a .scl (or .kbm) file with the framework's asynchronous
+        chooser and loads it; a refused file is reported in a message box. */
+    void chooseTuningFile (bool keyboardMap);
+    juce::String loadTuningFile (const juce::File& file, bool keyboardMap);
+    std::unique_ptr<juce::FileChooser> tuningChooser;
 
     std::array<juce::Slider*, 9> parameterSliders() noexcept;
     std::array<juce::Slider*, veldtone::design::numKnobs> rotaryKnobs() noexcept;
@@ -107,6 +126,11 @@ private:
 
     juce::Rectangle<float> headerArea, logoArea, performanceArea, toneArea, ambienceArea, malletArea, barArea, versionArea;
     std::array<juce::Rectangle<float>, veldtone::numBars> barBounds;
+
+    veldtone::KeyboardPlay keyboardPlay { audioProcessor.keyboardState };
+    veldtone::SliderKeys sliderKeys;
+    std::unique_ptr<veldtone::StandaloneFocus> standaloneFocus;
+    veldtone::BarButtons barButtons { audioProcessor.keyboardState };
 
     int heldNote = -1;
     bool logoPressed = false;

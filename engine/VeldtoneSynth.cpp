@@ -75,4 +75,15 @@ juce::SynthesiserVoice* VeldtoneSynth::findVoiceToSteal (juce::SynthesiserSound*
     return top != nullptr ? top : low;
 }
 
+void VeldtoneSynth::setTuning (std::unique_ptr<TuningTable> table)
+{
+    voiceParameters.tuning.publish (std::move (table));
+}
+
+void VeldtoneSynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (voiceParameters.tuning.isPlayable (midiNoteNumber))
+        juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+}
+
 } // namespace veldtone

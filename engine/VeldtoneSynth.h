@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <memory>
 #include <vector>
 
 namespace veldtone
@@ -26,6 +27,16 @@ public:
 
     /** Hands the voices the four controls they use, once per block. */
     void setVoiceParameters (float velocitySensitivity, float dynamics, float malletHardness, float damping);
+
+    /** Makes `table` the tuning of every note started from now on (nullptr:
+        equal temperament at A4 = 440 Hz). Never on the audio thread. */
+    void setTuning (std::unique_ptr<TuningTable> table);
+
+    /** Keys the tuning leaves silent start no voice; everything else is the
+        framework's note handling. */
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+
+    const TuningSlot& getTuning() const noexcept { return voiceParameters.tuning; }
 
     const std::vector<BarSample>& getSampleBank() const noexcept { return sampleBank; }
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }

@@ -388,7 +388,7 @@ double VeldtoneVoice::playedFrequency() const
 {
     // The wheel spans exactly two semitones each way, both ends included.
     const double bend = 2.0 * (pitchWheel - 8192) / (pitchWheel < 8192 ? 8192.0 : 8191.0);
-    return 440.0 * std::pow (2.0, (noteNumber + bend - 69.0) / 12.0);
+    return 440.0 * std::pow (2.0, (parameters->tuning.pitchOf (noteNumber) + bend - 69.0) / 12.0);
 }
 
 void VeldtoneVoice::updateIncrement()

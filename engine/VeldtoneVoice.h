@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SampleBank.h"
+#include "engine/Tuning.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -19,6 +20,9 @@ struct VoiceParameters
     std::atomic<float> dynamics { 0.70f };
     std::atomic<float> malletHardness { 0.72f };
     std::atomic<float> damping { 0.22f };
+
+    /** The pitch of each key, read when a note starts or the wheel moves. */
+    TuningSlot tuning;
 };
 
 /** The voices' per-sample loop is built twice: for processors with AVX2 and
@@ -100,7 +104,8 @@ public:
 
 private:
     /** The frequency the played note sounds at, in Hz, with the pitch wheel:
-        equal temperament on A4 = 440 Hz, the wheel two semitones each way. */
+        the tuning's pitch for the note (equal temperament on A4 = 440 Hz
+        unless a tuning table is loaded), the wheel two semitones each way. */
     double playedFrequency() const;
     void updateIncrement();
     void finishNote();

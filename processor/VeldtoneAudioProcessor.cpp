@@ -14,6 +14,14 @@ const juce::Identifier parameterNodeType { "PARAM" };
 const juce::Identifier parameterIdProperty { "id" };
 const juce::Identifier parameterValueProperty { "value" };
 
+// The tuning's files, kept whole so that a project restores its tuning
+// without them; absent for equal temperament.
+const juce::Identifier tuningNodeType { "Tuning" };
+const juce::Identifier scaleProperty { "scale" };
+const juce::Identifier scaleFileProperty { "scaleFile" };
+const juce::Identifier keyboardMapProperty { "keyboardMap" };
+const juce::Identifier keyboardMapFileProperty { "keyboardMapFile" };
+
 /** Reads a property as a signed decimal integer from its leading digits, 0
     when it does not start with a number. Saturates instead of overflowing:
     the text comes from a state block we did not write. */
@@ -148,6 +156,66 @@ void VeldtoneAudioProcessor::applyFactoryPreset (int index)
 }
 
 //==============================================================================
+juce::String VeldtoneAudioProcessor::setTuningFiles (const veldtone::TuningFiles& files)
+{
+    const std::lock_guard<std::mutex> guard (tuningLock);
+
+    if (files == tuningFiles)
+        return {};
+
+    auto build = veldtone::buildTuning (files);
+
+    if (build.error.isNotEmpty())
+        return build.error;
+
+    synth.setTuning (std::move (build.table));
+    tuningFiles = files;
+    tuningDescription = build.description;
+    return {};
+}
+
+juce::String VeldtoneAudioProcessor::loadScaleFile (const juce::File& file)
+{
+    auto files = getTuningFiles();
+
+    if (const auto error = veldtone::readTuningFile (file, files.scaleText); error.isNotEmpty())
+        return error;
+
+    files.hasScale = true;
+    files.scaleFileName = file.getFileName();
+    return setTuningFiles (files);
+}
+
+juce::String VeldtoneAudioProcessor::loadKeyboardMapFile (const juce::File& file)
+{
+    auto files = getTuningFiles();
+
+    if (const auto error = veldtone::readTuningFile (file, files.keyboardMapText); error.isNotEmpty())
+        return error;
+
+    files.hasKeyboardMap = true;
+    files.keyboardMapFileName = file.getFileName();
+    return setTuningFiles (files);
+}
+
+void VeldtoneAudioProcessor::setEqualTemperament()
+{
+    setTuningFiles ({});
+}
+
+veldtone::TuningFiles VeldtoneAudioProcessor::getTuningFiles() const
+{
+    const std::lock_guard<std::mutex> guard (tuningLock);
+    return tuningFiles;
+}
+
+juce::String VeldtoneAudioProcessor::getTuningDescription() const
+{
+    const std::lock_guard<std::mutex> guard (tuningLock);
+    return tuningDescription;
+}
+
+//==============================================================================
 const juce::String VeldtoneAudioProcessor::getName() const { return "Veldtone"; }
 
 double VeldtoneAudioProcessor::getTailLengthSeconds() const { return 5.0; }
@@ -179,6 +247,25 @@ void VeldtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto state = parameterState.copyState();
     state.setProperty (factoryPresetProperty, currentPresetIndex.load(), nullptr);
 
+    if (const auto files = getTuningFiles(); ! files.isEqualTemperament())
+    {
+        juce::ValueTree tuning (tuningNodeType);
+
+        if (files.hasScale)
+        {
+            tuning.setProperty (scaleProperty, files.scaleText, nullptr);
+            tuning.setProperty (scaleFileProperty, files.scaleFileName, nullptr);
+        }
+
+        if (files.hasKeyboardMap)
+        {
+            tuning.setProperty (keyboardMapProperty, files.keyboardMapText, nullptr);
+            tuning.setProperty (keyboardMapFileProperty, files.keyboardMapFileName, nullptr);
+        }
+
+        state.appendChild (tuning, nullptr);
+    }
+
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -203,6 +290,26 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
         keepFirstOfEachProperty (child);
 
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
+
+    // The tuning travels beside the parameters, not in their tree. A state
+    // without one is equal temperament; one whose files do not read keeps
+    // the tuning that plays now.
+    veldtone::TuningFiles files;
+
+    if (const auto tuning = tree.getChildWithName (tuningNodeType); tuning.isValid())
+    {
+        files.hasScale = tuning.hasProperty (scaleProperty);
+        files.scaleText = tuning.getProperty (scaleProperty).toString();
+        files.scaleFileName = tuning.getProperty (scaleFileProperty, "saved scale").toString();
+        files.hasKeyboardMap = tuning.hasProperty (keyboardMapProperty);
+        files.keyboardMapText = tuning.getProperty (keyboardMapProperty).toString();
+        files.keyboardMapFileName = tuning.getProperty (keyboardMapFileProperty, "saved keyboard map").toString();
+    }
+
+    for (auto tuning = tree.getChildWithName (tuningNodeType); tuning.isValid(); tuning = tree.getChildWithName (tuningNodeType))
+        tree.removeChild (tuning, nullptr);
+
+    setTuningFiles (files);
 
     // A parameter the document does not name keeps its current value. Older
     // framework versions would reset it to its default while wiring up the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ScalaFiles.h"
 #include "engine/VeldtoneSynth.h"
 #include "processor/FactoryPresets.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 /** The plug-in object the host talks to: an instrument with MIDI in and one
@@ -68,6 +70,23 @@ public:
     void applyFactoryPreset (int index);
 
     //==============================================================================
+    // The tuning: a Scala scale, a keyboard map, both or neither (equal
+    // temperament). Each call returns an empty string, or the message that
+    // refused the files (naming the file and line); a refused file leaves the
+    // tuning as it was. Safe on any thread but the audio thread.
+
+    juce::String loadScaleFile (const juce::File& file);
+    juce::String loadKeyboardMapFile (const juce::File& file);
+    juce::String setTuningFiles (const veldtone::TuningFiles& files);
+    void setEqualTemperament();
+
+    veldtone::TuningFiles getTuningFiles() const;
+
+    /** The loaded scale's description (its file name when it has none), and
+        the map's name; empty for equal temperament. */
+    juce::String getTuningDescription() const;
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
     juce::MidiKeyboardState keyboardState;
 
@@ -114,5 +133,9 @@ public:
     std::atomic<int> currentPresetIndex { 0 };
 
 private:
+    mutable std::mutex tuningLock; // never taken on the audio thread
+    veldtone::TuningFiles tuningFiles;
+    juce::String tuningDescription;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessor)
 };

@@ -305,5 +305,7 @@ void VeldtoneAudioProcessorEditor::drawVersionBadge (juce::Graphics& g) const
 
     g.setColour (cosmic ? juce::Colour (0xF0F0EFFFu) : juce::Colour (0xF0ECDEC3u));
     g.setFont (veldtone::makeFont (juce::jlimit (10.0f, 17.0f, 0.34f * v.getHeight()), juce::Font::plain));
-    g.drawText (versionLine, v, juce::Justification::centredRight, true);
+    // A loaded tuning names itself in place of the instrument's title.
+    const auto tuning = audioProcessor.getTuningDescription();
+    g.drawText (tuning.isEmpty() ? versionLine : tuning + "   v" + VELDTONE_VERSION_STRING, v, juce::Justification::centredRight, true);
 }

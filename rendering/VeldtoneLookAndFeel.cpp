@@ -40,12 +40,23 @@ void VeldtoneLookAndFeel::applySkinColours()
     setColour (juce::PopupMenu::textColourId, text);
     setColour (juce::PopupMenu::highlightedTextColourId, Palette::white);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, cosmic ? juce::Colour (0xFF522480u) : Palette::walnut);
+
+    // The value pop-up of the sliders: the program list's colours, outlined
+    // like the program box.
+    setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (cosmic ? 0xFF0A0822u : 0xFF1E1914u));
+    setColour (juce::BubbleComponent::outlineColourId, cosmic ? alpha (Palette::violet, 0xD9) : alpha (Palette::brass, 0xA8));
+    setColour (juce::TooltipWindow::textColourId, text);
 }
 
 void VeldtoneLookAndFeel::setSkin (Skin newSkin)
 {
     skin = newSkin;
     applySkinColours();
+}
+
+juce::Colour VeldtoneLookAndFeel::focusColour() const
+{
+    return Skins::isCosmic (skin) ? alpha (Palette::white, 0xE6) : alpha (Palette::cream, 0xE6);
 }
 
 juce::Colour VeldtoneLookAndFeel::getTextColour() const
@@ -81,6 +92,12 @@ void VeldtoneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.1f);
 
+    if (box.hasKeyboardFocus (false))
+    {
+        g.setColour (focusColour());
+        g.drawRoundedRectangle (bounds.reduced (1.5f), 3.0f, 1.5f);
+    }
+
     const float cx = (float) buttonX + (float) buttonW / 2.0f;
     const float cy = (float) buttonY + (float) buttonH / 2.0f;
     juce::Path arrow;
@@ -92,7 +109,7 @@ void VeldtoneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height
 //==============================================================================
 void VeldtoneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                                             float sliderPos, float /*minSliderPos*/, float /*maxSliderPos*/,
-                                            juce::Slider::SliderStyle style, juce::Slider&)
+                                            juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     if (style != juce::Slider::LinearHorizontal)
         return;
@@ -119,24 +136,72 @@ void VeldtoneLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int
         g.drawVerticalLine (tickX, midY - 8.0f, midY - 3.0f);
     }
 
-    const juce::Rectangle<float> thumb (sliderPos - 8.0f, midY - 12.0f, 16.0f, 28.0f);
+    if (slider.hasKeyboardFocus (false))
+    {
+        // Around the track and the thumb's travel, inside the slider's bounds.
+        const auto travel = juce::Rectangle<float> ((float) x, (float) y, (float) width, (float) height)
+                                .expanded (juce::jmin (10.0f, (float) x), 0.0f)
+                                .reduced (0.75f);
+        g.setColour (focusColour());
+        g.drawRoundedRectangle (travel, 4.0f, 1.2f);
+    }
+
+    const auto thumb = thumbGeometry (y, height, sliderPos);
+    const auto& body = thumb.body;
+    const float s = thumb.scale;
 
     if (cosmic)
     {
         g.setColour (alpha (Palette::cyan, 0x38));
-        g.fillRoundedRectangle (thumb.expanded (4.0f), 5.0f);
-        g.setGradientFill (linear (Palette::white, thumb.getTopLeft(), Palette::violet, thumb.getBottomRight()));
-        g.fillRoundedRectangle (thumb, 3.5f);
+        g.fillRoundedRectangle (thumb.halo, 5.0f * s);
+        g.setGradientFill (linear (Palette::white, body.getTopLeft(), Palette::violet, body.getBottomRight()));
+        g.fillRoundedRectangle (body, 3.5f * s);
         g.setColour (alpha (Palette::magenta, 0xFA));
-        g.drawRoundedRectangle (thumb, 3.5f, 1.3f);
+        g.drawRoundedRectangle (body, 3.5f * s, 1.3f * s);
     }
     else
     {
-        g.setGradientFill (linear (juce::Colour (0xFFEFD39Cu), thumb.getTopLeft(), juce::Colour (0xFF5B4123u), thumb.getBottomRight()));
-        g.fillRoundedRectangle (thumb, 2.8f);
+        g.setGradientFill (linear (juce::Colour (0xFFEFD39Cu), body.getTopLeft(), juce::Colour (0xFF5B4123u), body.getBottomRight()));
+        g.fillRoundedRectangle (body, 2.8f * s);
         g.setColour (alpha (Palette::black, 0xD1));
-        g.drawRoundedRectangle (thumb, 2.8f, 1.0f);
+        g.drawRoundedRectangle (body, 2.8f * s, juce::jmax (0.6f, s));
     }
+}
+
+VeldtoneLookAndFeel::ThumbGeometry VeldtoneLookAndFeel::thumbGeometry (int y, int height, float sliderPos)
+{
+    // At full size the thumb is 16 x 28 with a 4-pixel halo, centred on the
+    // track's middle line (2 px below the slider's middle): 36 px in all,
+    // which a 40-pixel slider just holds. A shorter slider gets a thumb
+    // shrunk by the same factor in both directions, so that nothing of it or
+    // its halo falls outside the slider.
+    const float trackCentre = (float) y + (float) height / 2.0f + 2.0f;
+    const float room = juce::jmin (trackCentre - (float) y, (float) (y + height) - trackCentre);
+    const float scale = juce::jlimit (0.0f, 1.0f, room / 18.0f);
+
+    ThumbGeometry geometry;
+    geometry.scale = scale;
+    geometry.body = juce::Rectangle<float> (16.0f * scale, 28.0f * scale).withCentre ({ sliderPos, trackCentre });
+    geometry.halo = geometry.body.expanded (4.0f * scale);
+    return geometry;
+}
+
+//==============================================================================
+int VeldtoneLookAndFeel::getSliderPopupPlacement (juce::Slider& slider)
+{
+    // Above a knob lies only its panel's title band; beside or below it are
+    // the neighbouring knobs and the read-out. Left of the two horizontal
+    // sliders lies the mallet emblem, while below one of them is the other.
+    return slider.isRotary() ? juce::BubbleComponent::above : juce::BubbleComponent::left;
+}
+
+juce::Font VeldtoneLookAndFeel::getSliderPopupFont (juce::Slider& slider)
+{
+    // 15 px at the design size (a 124-pixel knob, a 40-pixel slider), smaller
+    // with the window, so that the pop-up keeps within the free space above a
+    // knob at the smallest window size.
+    const float designHeight = slider.isRotary() ? 124.0f : 40.0f;
+    return veldtone::makeFont (juce::jlimit (11.0f, 15.0f, 15.0f * (float) slider.getHeight() / designHeight), juce::Font::bold);
 }
 
 //==============================================================================
@@ -177,6 +242,13 @@ void VeldtoneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         drawCosmicKnob (g, geometry, pointer, hot);
     else
         drawWoodenKnob (g, geometry, pointer, hot);
+
+    if (slider.hasKeyboardFocus (false))
+    {
+        // In the two pixels between the knob and the edge of its area.
+        g.setColour (focusColour());
+        g.drawEllipse (geometry.knob.expanded (1.0f), 1.5f);
+    }
 }
 
 void VeldtoneLookAndFeel::drawCosmicKnob (juce::Graphics& g, const KnobGeometry& k, const juce::Path& pointer, bool hot) const
@@ -236,8 +308,10 @@ void VeldtoneLookAndFeel::drawWoodenKnob (juce::Graphics& g, const KnobGeometry&
     g.setGradientFill (body);
     g.fillEllipse (K);
 
-    auto face = linear (juce::Colour (0xFFCAA86Bu), F.getTopLeft(), juce::Colour (0xFF664F32u), F.getBottomRight());
-    face.addColour (0.45, juce::Colour (0xFF9E7E4Fu));
+    // A bronze face, dark enough everywhere for the cream (and, under the
+    // mouse, white) pointer to stand out at better than 3 : 1.
+    auto face = linear (juce::Colour (0xFF8E6E42u), F.getTopLeft(), juce::Colour (0xFF4A3822u), F.getBottomRight());
+    face.addColour (0.45, juce::Colour (0xFF725735u));
     g.setGradientFill (face);
     g.fillEllipse (F);
 

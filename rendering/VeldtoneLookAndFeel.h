@@ -25,6 +25,9 @@ public:
     /** Starlight for the cosmic skin, cream for the wooden one. */
     juce::Colour getTextColour() const;
 
+    /** The outline that marks the control holding the keyboard focus. */
+    juce::Colour focusColour() const;
+
     /** a moved towards b by t, with t clamped to 0..1. */
     static juce::Colour blendColours (juce::Colour a, juce::Colour b, float t);
 
@@ -40,7 +43,20 @@ public:
                            float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider&) override;
 
+    int getSliderPopupPlacement (juce::Slider&) override;
+    juce::Font getSliderPopupFont (juce::Slider&) override;
+
     //==============================================================================
+    /** Where a horizontal slider's thumb and its halo are drawn, for a slider
+        area starting at y and this tall, with the value at x = sliderPos. */
+    struct ThumbGeometry
+    {
+        juce::Rectangle<float> body, halo;
+        float scale = 1.0f; // 1 at full size
+    };
+
+    static ThumbGeometry thumbGeometry (int y, int height, float sliderPos);
+
     /** Where a knob is drawn inside the area the slider gives it. */
     struct KnobGeometry
     {

@@ -32,7 +32,7 @@ if [[ ! -f "$build_dir/build.ninja" ]]; then
 fi
 
 # fuzzer name -> seed corpus folder below tests/fuzz/corpus
-declare -A corpus=( [StateFuzzer]=state [UiSettingsFuzzer]=ui-settings )
+declare -A corpus=( [StateFuzzer]=state [UiSettingsFuzzer]=ui-settings [ScalaScaleFuzzer]=scala-scale [KeyboardMapFuzzer]=keyboard-map )
 
 # Build output is kept in a log and shown only when the build fails.
 if ! cmake --build "$build_dir" --parallel "$(nproc)" --target "${!corpus[@]}" > "$build_dir/build.log" 2>&1; then

@@ -108,6 +108,13 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 {
     const auto states = savedStatesOfEveryProgram();
 
+    // Scales swapped under the sounding notes, one with keys that play nothing.
+    const veldtone::TuningFiles tunings[] = {
+        { true, "5 equal\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n", "five.scl", false, {}, {} },
+        { true, "just\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2\n", "just.scl", true, "3\n0\n127\n60\n60\n250.0\n7\n0\nx\n4\n", "three.kbm" },
+        {},
+    };
+
     VeldtoneAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, 48000.0, 128);
     processor.prepareToPlay (48000.0, 128);
@@ -128,11 +135,12 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     {
         const auto bar = veldtone::barNotes[(size_t) (round % veldtone::numBars)];
 
-        switch (round % 4)
+        switch (round % 5)
         {
             case 0: processor.applyFactoryPreset (round % 7); break;
             case 1: processor.setStateInformation (states[(size_t) (round % 7)].getData(), (int) states[(size_t) (round % 7)].getSize()); break;
             case 2: processor.keyboardState.noteOn (1, bar, 0.92f); break;
+            case 3: processor.setTuningFiles (tunings[(size_t) (round / 5) % 3]); break;
             default: processor.keyboardState.noteOff (1, bar, 0.0f); break;
         }
 

@@ -212,11 +212,22 @@ TEST_F (EditorInteraction, SkinMenuTicksTheSavedDefaultAndItsChoicesAreSaved)
     };
 
     using Items = std::vector<std::pair<juce::String, bool>>;
-    EXPECT_EQ (tickedItems(), (Items { { "Set Cosmic as Default", true }, { "Set Wooden as Default", false } }));
+
+    // Below the skins, a separator and the tuning's items, equal temperament ticked.
+    const auto withTunings = [] (Items skins)
+    {
+        skins.insert (skins.end(), { { "", false },
+                                     { juce::String::fromUTF8 ("Load Scala tuning\xe2\x80\xa6"), false },
+                                     { juce::String::fromUTF8 ("Load keyboard map\xe2\x80\xa6"), false },
+                                     { "Equal temperament", true } });
+        return skins;
+    };
+
+    EXPECT_EQ (tickedItems(), withTunings ({ { "Set Cosmic as Default", true }, { "Set Wooden as Default", false } }));
 
     // A plain click changes what is shown, not the tick.
     editor->selectSkin (Skins::wooden, false);
-    EXPECT_EQ (tickedItems(), (Items { { "Set Cosmic as Default", true }, { "Set Wooden as Default", false } }));
+    EXPECT_EQ (tickedItems(), withTunings ({ { "Set Cosmic as Default", true }, { "Set Wooden as Default", false } }));
 
     juce::Component::SafePointer<VeldtoneAudioProcessorEditor> safe (editor.get());
     Access::chooseFromSkinMenu (safe, 0);
@@ -227,7 +238,7 @@ TEST_F (EditorInteraction, SkinMenuTicksTheSavedDefaultAndItsChoicesAreSaved)
     EXPECT_EQ (Access::skin (*editor), Skins::wooden);
     EXPECT_EQ (Access::defaultSkinChoice (*editor), Skins::wooden);
     EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
-    EXPECT_EQ (tickedItems(), (Items { { "Set Cosmic as Default", false }, { "Set Wooden as Default", true } }));
+    EXPECT_EQ (tickedItems(), withTunings ({ { "Set Cosmic as Default", false }, { "Set Wooden as Default", true } }));
 
     Access::chooseFromSkinMenu (safe, 1);
     EXPECT_EQ (Access::skin (*editor), Skins::cosmic);
@@ -362,3 +373,49 @@ TEST_F (SizeSave, ResizingBackToTheSavedSizeCancelsThePendingSave)
 }
 
 } // namespace
+
+TEST_F (EditorInteraction, ATuningLoadedFromTheMenuNamesItselfInTheBadgeAndEqualTemperamentUndoesIt)
+{
+    const auto scratch = juce::File::createTempFile ("tunings");
+    scratch.createDirectory();
+    const auto scale = scratch.getChildFile ("slendro.scl");
+    const auto map = scratch.getChildFile ("a432.kbm");
+    ASSERT_TRUE (scale.replaceWithText ("! slendro.scl\nSlendro, five tones\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
+    ASSERT_TRUE (map.replaceWithText ("5\n0\n127\n60\n69\n432.0\n5\n0\n1\n2\n3\n4\n"));
+
+    editor->setSize (1280, 768);
+    const auto badge = Access::versionArea (*editor).getSmallestIntegerContainer();
+    const auto paintBadge = [&]
+    {
+        return editor->createComponentSnapshot (badge, true, 1.0f);
+    };
+    const auto differs = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+
+    const auto plain = paintBadge();
+    EXPECT_EQ (Access::loadTuningFile (*editor, scale, false), juce::String());
+    EXPECT_EQ (processor->getTuningDescription(), "Slendro, five tones");
+    EXPECT_TRUE (differs (plain, paintBadge())) << "the badge does not show the tuning";
+
+    EXPECT_EQ (Access::loadTuningFile (*editor, map, true), juce::String());
+    EXPECT_EQ (processor->getTuningDescription(), "Slendro, five tones / a432");
+
+    // A refused file leaves the tuning and its name.
+    const auto bad = scratch.getChildFile ("bad.kbm");
+    ASSERT_TRUE (bad.replaceWithText ("5\n0\n127\n60\n69\nfast\n"));
+    EXPECT_TRUE (Access::loadTuningFile (*editor, bad, true).startsWith ("bad.kbm, line 6:"));
+    EXPECT_EQ (processor->getTuningDescription(), "Slendro, five tones / a432");
+
+    juce::Component::SafePointer<VeldtoneAudioProcessorEditor> safe (editor.get());
+    Access::chooseFromSkinMenu (safe, 5);
+    EXPECT_TRUE (processor->getTuningFiles().isEqualTemperament());
+    EXPECT_FALSE (differs (plain, paintBadge()));
+
+    scratch.deleteRecursively();
+}

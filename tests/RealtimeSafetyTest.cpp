@@ -259,12 +259,23 @@ bool isInside (const void* lock, const AllowedLock& owner)
 
 TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
 {
+    // Tunings swapped in while notes play: a scale alone, a map alone (keys
+    // falling silent), both, and back to equal temperament; half the saved
+    // states carry one of them.
+    const veldtone::TuningFiles tunings[] = {
+        { true, "5 equal\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n", "five.scl", false, {}, {} },
+        { false, {}, {}, true, "12\n0\n127\n60\n69\n432.0\n12\n0\nx\n2\nx\n4\n5\nx\n7\nx\n9\nx\n11\n", "a432.kbm" },
+        { true, "just\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2\n", "just.scl", true, "7\n0\n127\n60\n60\n250.0\n7\n0\n1\nx\n3\n4\n5\n6\n", "seven.kbm" },
+        {},
+    };
+
     std::vector<juce::MemoryBlock> states (7);
     {
         VeldtoneAudioProcessor source;
         for (int i = 0; i < 7; ++i)
         {
             source.applyFactoryPreset (6 - i);
+            EXPECT_EQ (source.setTuningFiles (tunings[(size_t) i % 4]), juce::String());
             source.getStateInformation (states[(size_t) i]);
         }
     }
@@ -340,16 +351,17 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
         audioDone.store (true);
     });
 
-    // The message thread: programs, state restores and bars pressed from the
+    // The message thread: programs, state restores, tunings and bars pressed from the
     // editor, for as long as the audio thread renders.
     int round = 0;
     while (! audioDone.load())
     {
-        switch (round % 4)
+        switch (round % 5)
         {
             case 0: processor.applyFactoryPreset (round % 7); break;
             case 1: processor.setStateInformation (states[(size_t) (round % 7)].getData(), (int) states[(size_t) (round % 7)].getSize()); break;
             case 2: processor.keyboardState.noteOn (1, veldtone::barNotes[(size_t) (round % 13)], 0.92f); break;
+            case 3: processor.setTuningFiles (tunings[(size_t) (round / 5) % 4]); break;
             default: processor.keyboardState.noteOff (1, veldtone::barNotes[(size_t) ((round + 11) % 13)], 0.0f); break;
         }
 
@@ -358,6 +370,11 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
     }
 
     audio.join();
+
+    // Replaced tables are freed on the message thread once no read is under way.
+    processor.setTuningFiles (tunings[0]);
+    processor.setTuningFiles (tunings[2]);
+    EXPECT_EQ (processor.synth.getTuning().getNumRetired(), 0);
 
     EXPECT_TRUE (finite.load());
     EXPECT_GE (round, 400) << "the message thread hardly ran alongside the audio thread";
@@ -376,6 +393,10 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
 
         for (const auto& owner : allowed)
             known = known || isInside (lockedOnAudioThread[i], owner);
+
+        // The tuning lives inside the synthesiser, but its lock is ours.
+        const AllowedLock tuning { "tuning", &processor.synth.getTuning(), sizeof (veldtone::TuningSlot) };
+        EXPECT_FALSE (isInside (lockedOnAudioThread[i], tuning)) << "the audio thread took the tuning's lock";
 
         EXPECT_TRUE (known) << "the audio thread took a lock at " << lockedOnAudioThread[i]
                             << " that belongs to neither the keyboard state nor the synthesiser";

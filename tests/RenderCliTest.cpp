@@ -258,6 +258,10 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     const auto zeroLength = stateBlockWithXml ("<VeldtoneState/>", 0);
     writeBytes (file ("empty.state"), zeroLength.getData(), zeroLength.getSize());
 
+    ASSERT_TRUE (file ("bad.scl").replaceWithText ("! bad\nBad\n2\n3/0\n2/1\n"));
+    ASSERT_TRUE (file ("five.scl").replaceWithText ("Five\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
+    ASSERT_TRUE (file ("twelve.kbm").replaceWithText ("12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
+
     const auto out = path ("out.wav");
     const auto programList = VeldtoneAudioProcessor::getFactoryPresetNames();
 
@@ -288,6 +292,15 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         { { song, "-o", out, "--tail", "-1" }, "--tail takes a number of seconds" },
         { { song, "-o", out, "--tail" }, "option --tail needs a value" },
         { { song, "-o", out, "--loud" }, "unknown option \"--loud\"" },
+        { { song, "-o", out, "--scale", path ("bad.scl") }, "bad.scl, line 4: the ratio \"3/0\"" },
+        { { song, "-o", out, "--keymap", path ("missing.kbm") }, "missing.kbm: the file cannot be found" },
+        { { song, "-o", out, "--scale", path ("five.scl"), "--keymap", path ("twelve.kbm") }, "twelve.kbm, line 7: degree 12" },
+        { { song, "-o", out, "--set", "loudness=3" }, "--set takes NAME=VALUE" },
+        { { song, "-o", out, "--set", "damping" }, "--set takes NAME=VALUE" },
+        { { song, "-o", out, "--set", "reverbMix=0.9" }, "--set reverbMix takes a number from 0 to 0.75" },
+        { { song, "-o", out, "--set=delayTime=-1" }, "--set delayTime takes a number from 0 to 750" },
+        { { song, "-o", out, "--set", "damping=soft" }, "--set damping takes a number" },
+        { { song, "-o", out, "--set", "damping=0.5", "--set" }, "option --set needs a value" },
     };
 
     const auto before = filesInDir();
@@ -304,6 +317,15 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         EXPECT_TRUE (result.err.contains (message)) << result.err;
         EXPECT_TRUE (result.out.isEmpty()) << result.out;
         EXPECT_EQ (filesInDir(), before); // no output, no temporary file
+    }
+
+    // A bad --set is a usage error that lists the nine names.
+    for (const auto* setting : { "loudness=3", "reverbMix=0.9", "damping=soft" })
+    {
+        const auto bad = run ({ song, "-o", out, "--set", setting });
+        EXPECT_EQ (bad.exitCode, 2) << setting;
+        for (const auto& info : veldtone::parameterTable)
+            EXPECT_TRUE (bad.err.contains (info.id)) << setting << ": " << info.id;
     }
 
     // The unknown-program message names all seven programs.
@@ -642,4 +664,81 @@ TEST_F (RenderCli, TheSustainPedalHoldsAReleasedNoteLikeAHeldKey)
     // Between the key release and the pedal: 10 dB above the released note.
     const auto from = (size_t) std::llround (0.45 * 44100.0), length = (size_t) std::llround (0.15 * 44100.0);
     EXPECT_GT (signal_analysis::rms (rendered["pedalled"], from, length), 3.0 * signal_analysis::rms (rendered["released"], from, length));
+}
+
+//==============================================================================
+TEST_F (RenderCli, PlaysAScalaScaleAndAKeyboardMap)
+{
+    // Three notes a second apart, then the key a map leaves silent.
+    ASSERT_TRUE (writeMidiFile (file ("song.mid"), { { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) }, { 600, juce::MidiMessage::noteOff (1, 60) },
+                                                       { 960, juce::MidiMessage::noteOn (1, 63, 0.8f) }, { 1560, juce::MidiMessage::noteOff (1, 63) },
+                                                       { 1920, juce::MidiMessage::noteOn (1, 69, 0.8f) }, { 2520, juce::MidiMessage::noteOff (1, 69) },
+                                                       { 2880, juce::MidiMessage::noteOn (1, 61, 0.8f) }, { 3480, juce::MidiMessage::noteOff (1, 61) } } }));
+    ASSERT_TRUE (file ("five.scl").replaceWithText ("! five.scl\n5 equal\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
+    ASSERT_TRUE (file ("a432.kbm").replaceWithText ("12\n0\n127\n60\n69\n432.0\n12\n0\nx\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
+
+    constexpr double rate = 44100.0;
+    const auto renderWith = [&] (const juce::StringArray& tuning)
+    {
+        // Without reverb, whose tail of the note before would pull the pitch.
+        auto arguments = juce::StringArray { path ("song.mid"), "-o", path ("out.wav"), "--program", "Dry Bone Keys",
+                                             "--set", "reverbMix=0", "--bits", "32f", "--tail", "0.5" };
+        arguments.addArray (tuning);
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        return mid (readWav (file ("out.wav")));
+    };
+    const auto pitchAt = [&] (const std::vector<float>& signal, double seconds, double expectedHz)
+    {
+        const auto hz = signal_analysis::measureFrequency (signal, rate, expectedHz, (size_t) ((seconds + 0.1) * rate), 4410);
+        return signal_analysis::centsBetween (hz, expectedHz);
+    };
+
+    const auto five = renderWith ({ "--scale", path ("five.scl") });
+    ASSERT_FALSE (five.empty());
+    for (const auto& [seconds, step] : { std::pair { 0.0, 0 }, std::pair { 1.0, 3 }, std::pair { 2.0, 9 }, std::pair { 3.0, 1 } })
+        EXPECT_NEAR (pitchAt (five, seconds, 261.6256 * std::pow (2.0, 240.0 * step / 1200.0)), 0.0, 0.1) << "step " << step;
+
+    const auto a432 = renderWith ({ "--keymap", path ("a432.kbm") });
+    ASSERT_FALSE (a432.empty());
+    for (const auto& [seconds, note] : { std::pair { 0.0, 60 }, std::pair { 1.0, 63 }, std::pair { 2.0, 69 } })
+        EXPECT_NEAR (pitchAt (a432, seconds, 432.0 * std::pow (2.0, (note - 69) / 12.0)), 0.0, 0.1) << "note " << note;
+
+    // The silent key adds nothing: from 3 s on only the earlier notes' tails
+    // sound, exactly as in a render without that note.
+    ASSERT_TRUE (writeMidiFile (file ("three.mid"), { { { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) }, { 600, juce::MidiMessage::noteOff (1, 60) },
+                                                        { 960, juce::MidiMessage::noteOn (1, 63, 0.8f) }, { 1560, juce::MidiMessage::noteOff (1, 63) },
+                                                        { 1920, juce::MidiMessage::noteOn (1, 69, 0.8f) }, { 2520, juce::MidiMessage::noteOff (1, 69) },
+                                                        { 3480, juce::MidiMessage::controllerEvent (1, 20, 0) } } }));
+    const auto result = run ({ path ("three.mid"), "-o", path ("three.wav"), "--program", "Dry Bone Keys", "--set", "reverbMix=0", "--bits", "32f",
+                               "--tail", "0.5", "--keymap", path ("a432.kbm") });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_EQ (mid (readWav (file ("three.wav"))), a432);
+}
+
+TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
+{
+    const auto song = simpleSong();
+    saveState (file ("echo.state"), 3, 318.0f);
+    saveState (file ("dry.state"), 1, 0.0f);
+
+    const auto renderWith = [&] (const juce::StringArray& options)
+    {
+        auto arguments = juce::StringArray { song, "-o", path ("out.wav"), "--bits", "32f", "--tail", "1" };
+        arguments.addArray (options);
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        return mid (readWav (file ("out.wav")));
+    };
+
+    // Program 1 over a state with echoes, its delay then set to 0 by name:
+    // the same sound as a saved state of program 1 without delay.
+    const auto set = renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", "delayTime=0" });
+    const auto saved = renderWith ({ "--state", path ("dry.state") });
+    ASSERT_FALSE (set.empty());
+    EXPECT_EQ (set, saved);
+    EXPECT_NE (renderWith ({ "--state", path ("echo.state"), "--program", "1" }), saved);
+
+    // The last of several settings of one name wins.
+    EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", "delayTime=500", "--set=delayTime=0" }), saved);
 }

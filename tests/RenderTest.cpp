@@ -2,8 +2,8 @@
 // whose output is known exactly: where each MIDI event lands in the rendered
 // audio, and where the tail ends.
 #include "support/MidiFileWriting.h"
-#include "tools/render/OfflineRenderer.h"
-#include "tools/render/RenderInputs.h"
+#include "cli/render/OfflineRenderer.h"
+#include "cli/render/RenderInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 // Writes the seed inputs of the fuzzers: real state blocks as the processor
 // saves them (fresh, after each factory program, after host-style edits) and
 // UI settings files as the editor writes them, plus a few hand-made variants
-// a user or an older version could leave behind.
-// Usage: make_fuzz_corpus <output folder>  (creates state/ and ui-settings/ in it)
+// a user or an older version could leave behind, and Scala scales and
+// keyboard maps of the kinds musicians load.
+// Usage: make_fuzz_corpus <output folder>  (creates state/, ui-settings/,
+// scala-scale/ and keyboard-map/ in it)
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <iostream>
@@ -51,8 +53,31 @@ int main (int argc, char** argv)
     const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     const auto stateFolder = out.getChildFile ("state");
     const auto settingsFolder = out.getChildFile ("ui-settings");
-    stateFolder.createDirectory();
-    settingsFolder.createDirectory();
+    const auto scaleFolder = out.getChildFile ("scala-scale");
+    const auto mapFolder = out.getChildFile ("keyboard-map");
+    for (const auto& folder : { stateFolder, settingsFolder, scaleFolder, mapFolder })
+        folder.createDirectory();
+
+    const char* const fiveEqual = "! 5-equal.scl\n!\n5 equal steps to the octave\n 5\n!\n 240.0\n 480.0\n 720.0\n 960.0\n 1200.0\n";
+    const char* const justMajor = "! just.scl\nJust major scale\n7\n9/8\n5/4 major third\n4/3\n3/2\n5/3\n15/8\n2\n";
+    const char* const map432 = "! a432.kbm\n12\n0\n127\n60\n69\n432.0\n12\n! mapping\n0\nx\n2\n3\n4\n5\nx\n7\n8\n9\n10\n11\n";
+    scaleFolder.getChildFile ("five-equal.scl").replaceWithText (fiveEqual);
+    scaleFolder.getChildFile ("just-major.scl").replaceWithText (justMajor);
+    scaleFolder.getChildFile ("crlf-negative-comments.scl")
+        .replaceWithText ("!x\r\n  Odd one  \r\n\t3 pitches\r\n-50.0 below\r\n! c\r\n\r\n  7/4  \r\n 2 octave\r\n");
+    scaleFolder.getChildFile ("wide-period.scl").replaceWithText ("Wide\n2\n1/1000000\n99999999/1\n");
+    {
+        // A description in Latin-1, as older scale archives write them.
+        const char latin1[] = "! pelog.scl\nP\xe9log, seven tones\n7\n120.\n270.\n540.\n670.\n785.\n950.\n1200.\n";
+        scaleFolder.getChildFile ("latin1-pelog.scl").replaceWithData (latin1, sizeof (latin1) - 1);
+    }
+    scaleFolder.getChildFile ("count-mismatch.scl").replaceWithText ("desc\n3\n100.0\n1200.0\n");
+    scaleFolder.getChildFile ("zero-ratio.scl").replaceWithText ("desc\n2\n0/1\n2/1\n");
+    mapFolder.getChildFile ("a432.kbm").replaceWithText (map432);
+    mapFolder.getChildFile ("linear.kbm").replaceWithText ("0\n0\n127\n60\n69\n440.0\n0\n");
+    mapFolder.getChildFile ("short-with-x.kbm").replaceWithText ("4\n10\n100\n60\n60\n261.6256\n3\n0\nX\n");
+    mapFolder.getChildFile ("degree-too-high.kbm").replaceWithText ("! map\n3\n0\n127\n60\n60\n440.0\n12\n0\n4\n13\n");
+    mapFolder.getChildFile ("unmapped-reference.kbm").replaceWithText ("2\n0\n127\n60\n61\n440.0\n12\n0\nx\n");
 
     {
         VeldtoneAudioProcessor processor;
@@ -67,6 +92,9 @@ int main (int argc, char** argv)
         VeldtoneAudioProcessor::setParameterValue (processor.parameterState, veldtone::ParameterIDs::delayTime, 750.0f);
         VeldtoneAudioProcessor::setParameterValue (processor.parameterState, veldtone::ParameterIDs::reverbMix, 0.0f);
         writeState (processor, stateFolder, "edited.bin");
+
+        processor.setTuningFiles ({ true, justMajor, "just.scl", true, map432, "a432.kbm" });
+        writeState (processor, stateFolder, "tuning.bin");
     }
 
     writeStateDocument ("<VeldtoneState factoryPreset=\"12\"><PARAM id=\"delayTime\" value=\"318\"/></VeldtoneState>",

@@ -43,7 +43,16 @@ struct VeldtoneEditorTestAccess
     static veldtone::WindowSize savedSize (const Editor& e)   { return e.savedSize; }
     static veldtone::WindowSize pendingSize (const Editor& e) { return e.pendingSize; }
 
+    static veldtone::KeyboardPlay& keyboardPlay (Editor& e) { return e.keyboardPlay; }
+    static juce::KeyListener& sliderKeys (Editor& e)         { return e.sliderKeys; }
+    static juce::Component* nextInFocusOrder (Editor& e, const juce::Component* focused, bool forwards)
+    {
+        return e.nextInFocusOrder (focused, forwards);
+    }
+    static veldtone::BarButton& barButton (Editor& e, int i) { return e.barButtons[(size_t) i]; }
+
     static void tick (Editor& e) { e.timerCallback(); }
     static juce::PopupMenu skinMenu (Editor& e) { return e.createSkinMenu(); }
     static void chooseFromSkinMenu (juce::Component::SafePointer<Editor> e, int result) { Editor::skinMenuChosen (e, result); }
+    static juce::String loadTuningFile (Editor& e, const juce::File& file, bool keyboardMap) { return e.loadTuningFile (file, keyboardMap); }
 };

@@ -1,4 +1,4 @@
-#include "tools/render/OfflineRenderer.h"
+#include "cli/render/OfflineRenderer.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/render/RenderInputs.h"
+#include "cli/render/RenderInputs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "tools/render/OfflineRenderer.h"
-#include "tools/render/WavOutput.h"
+#include "cli/render/OfflineRenderer.h"
+#include "cli/render/WavOutput.h"
+
+#include <utility>
+#include <vector>
 
 namespace veldtone::render
 {
@@ -13,6 +16,12 @@ struct RenderRequest
     juce::File outputFile;
     juce::String program;  // name or index, empty for none
     juce::File stateFile;  // none when it is the default File
+    juce::File scaleFile;  // a Scala .scl scale, none when default
+    juce::File keymapFile; // a Scala .kbm keyboard map, none when default
+
+    /** Parameter values from --set, by ID, in the order given; applied after
+        the state and the program. */
+    std::vector<std::pair<juce::String, float>> parameterValues;
     RenderSettings settings;
     SampleFormat format = SampleFormat::int24;
     bool showHelp = false;

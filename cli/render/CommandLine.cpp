@@ -1,8 +1,11 @@
-#include "tools/render/CommandLine.h"
+#include "cli/render/CommandLine.h"
 
 #include "processor/VeldtoneAudioProcessor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <pthread.h>
 #include <cstdio>
@@ -56,6 +59,43 @@ bool parseSeconds (const juce::String& text, double& value)
 
     value = t.getDoubleValue();
     return value >= 0.0 && value <= 3600.0;
+}
+
+/** The nine parameter names with their ranges, for the usage text and errors. */
+juce::String describeParameters()
+{
+    juce::StringArray names;
+
+    for (const auto& info : veldtone::parameterTable)
+        names.add (juce::String (info.id) + " (" + juce::String (info.minimum) + " to " + juce::String (info.maximum) + ")");
+
+    return names.joinIntoString (", ");
+}
+
+/** "NAME=VALUE" with a parameter ID and a number inside its range. */
+juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::String, float>& setting)
+{
+    const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto valueText = text.fromFirstOccurrenceOf ("=", false, false).trim();
+    const auto usage = "; the names are " + describeParameters();
+
+    const auto* info = std::find_if (veldtone::parameterTable.begin(), veldtone::parameterTable.end(),
+                                     [&] (const veldtone::ParameterInfo& p) { return name == p.id; });
+
+    if (! text.containsChar ('=') || info == veldtone::parameterTable.end())
+        return juce::Result::fail ("--set takes NAME=VALUE with a parameter's name, not " + text.quoted() + usage);
+
+    const auto utf8 = valueText.toStdString();
+    char* end = nullptr;
+    const auto value = utf8.empty() ? 0.0 : std::strtod (utf8.c_str(), &end);
+
+    if (utf8.empty() || end != utf8.c_str() + utf8.size() || ! std::isfinite (value) || value < info->minimum
+        || value > info->maximum)
+        return juce::Result::fail ("--set " + name + " takes a number from " + juce::String (info->minimum) + " to "
+                                   + juce::String (info->maximum) + ", not " + valueText.quoted() + usage);
+
+    setting = { info->id, (float) value };
+    return juce::Result::ok();
 }
 
 //==============================================================================
@@ -209,6 +249,31 @@ int render (const RenderRequest& request)
     if (program >= 0)
         processor->applyFactoryPreset (program);
 
+    // Tuning files replace the state's scale or map, each on its own.
+    if (request.scaleFile != juce::File() || request.keymapFile != juce::File())
+    {
+        auto files = processor->getTuningFiles();
+
+        for (const auto& [file, isMap] : { std::pair { request.scaleFile, false }, std::pair { request.keymapFile, true } })
+        {
+            if (file == juce::File())
+                continue;
+
+            if (const auto error = veldtone::readTuningFile (file, isMap ? files.keyboardMapText : files.scaleText);
+                error.isNotEmpty())
+                return fail (exitBadInput, error);
+
+            (isMap ? files.hasKeyboardMap : files.hasScale) = true;
+            (isMap ? files.keyboardMapFileName : files.scaleFileName) = file.getFileName();
+        }
+
+        if (const auto error = processor->setTuningFiles (files); error.isNotEmpty())
+            return fail (exitBadInput, error);
+    }
+
+    for (const auto& [id, value] : request.parameterValues)
+        VeldtoneAudioProcessor::setParameterValue (processor->parameterState, id, value);
+
     std::unique_ptr<AtomicWavFile> output;
     std::unique_ptr<InterruptCleanup> cleanup;
 
@@ -270,6 +335,11 @@ juce::String usageText()
            "                        " + describeFactoryPrograms() + "\n"
            "  --state FILE          a state saved by a host or the standalone window\n"
            "                        (applied before --program)\n"
+           "  --scale FILE.scl      a Scala scale (without --keymap: note 60 is its degree 0\n"
+           "                        at 261.6256 Hz, the period repeating up and down)\n"
+           "  --keymap FILE.kbm     a Scala keyboard map (without --scale: 12 equal steps)\n"
+           "  --set NAME=VALUE      a parameter for this render, after --state and --program;\n"
+           "                        repeatable. The names: " + describeParameters() + "\n"
            "  --rate HZ             sample rate, 8000 to 384000 (default 44100)\n"
            "  --block N             samples per processing block, 1 to 65536 (default 512)\n"
            "  --tail SECONDS        audio after the last MIDI event (default: until the\n"
@@ -326,7 +396,8 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
         }
 
         if (argument == "-o" || argument == "--output" || argument == "--program" || argument == "--state"
-            || argument == "--rate" || argument == "--block" || argument == "--tail" || argument == "--bits")
+            || argument == "--rate" || argument == "--block" || argument == "--tail" || argument == "--bits"
+            || argument == "--scale" || argument == "--keymap" || argument == "--set")
         {
             juce::String text;
 
@@ -345,6 +416,19 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
             else if (argument == "--state")
             {
                 request.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+            }
+            else if (argument == "--scale" || argument == "--keymap")
+            {
+                (argument == "--scale" ? request.scaleFile : request.keymapFile) = juce::File::getCurrentWorkingDirectory().getChildFile (text);
+            }
+            else if (argument == "--set")
+            {
+                std::pair<juce::String, float> setting;
+
+                if (auto result = parseParameterSetting (text, setting); result.failed())
+                    return result;
+
+                request.parameterValues.push_back (setting);
             }
             else if (argument == "--rate")
             {

@@ -1,4 +1,4 @@
-#include "tools/render/RenderInputs.h"
+#include "cli/render/RenderInputs.h"
 
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"

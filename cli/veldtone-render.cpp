@@ -1,6 +1,6 @@
 // veldtone-render: plays a Standard MIDI File through the instrument and
-// writes a WAV file. See tools/render/CommandLine.h and --help.
-#include "tools/render/CommandLine.h"
+// writes a WAV file. See cli/render/CommandLine.h and --help.
+#include "cli/render/CommandLine.h"
 
 #include <juce_events/juce_events.h>
 

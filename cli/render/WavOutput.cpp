@@ -1,4 +1,4 @@
-#include "tools/render/WavOutput.h"
+#include "cli/render/WavOutput.h"
 
 #include "rendering/JuceCompat.h"
 

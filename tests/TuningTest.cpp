@@ -1,0 +1,335 @@
+// Scala scales and keyboard maps, measured on what the instrument plays:
+// pitches in cents on rendered notes, silence for keys that play nothing,
+// the messages for bad files, and the tuning's trip through a saved state.
+
+#include "engine/ScalaFiles.h"
+#include "engine/VeldtoneSynth.h"
+#include "processor/VeldtoneAudioProcessor.h"
+#include "processor/XmlTextChecks.h"
+#include "support/BlockRender.h"
+#include "support/SignalAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace signal_analysis;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr double middleC = 261.6256;
+
+/** The table of a scale and map given as text (an empty text: none). */
+std::unique_ptr<veldtone::TuningTable> tableOf (const juce::String& scale, const juce::String& map = {})
+{
+    veldtone::TuningFiles files;
+    files.hasScale = scale.isNotEmpty();
+    files.scaleText = scale;
+    files.scaleFileName = "test.scl";
+    files.hasKeyboardMap = map.isNotEmpty();
+    files.keyboardMapText = map;
+    files.keyboardMapFileName = "test.kbm";
+
+    auto build = veldtone::buildTuning (files);
+    EXPECT_TRUE (build.error.isEmpty()) << build.error;
+    return std::move (build.table);
+}
+
+struct Instrument
+{
+    explicit Instrument (std::unique_ptr<veldtone::TuningTable> table = {})
+    {
+        synth.setCurrentPlaybackSampleRate (rate);
+        synth.setVoiceParameters (0.0f, 0.5f, 1.0f, 0.0f);
+        synth.setTuning (std::move (table));
+    }
+
+    /** The left channel of one note held from the start. */
+    std::vector<float> play (int note, int total = 12288, int wheel = 8192)
+    {
+        synth.allNotesOff (0, false);
+        return veldtone::testing::renderInBlocks (
+            total, 512, 2,
+            [&] (int start, juce::MidiBuffer& midi)
+            {
+                if (start == 0)
+                {
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1, wheel), 0);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+                }
+            },
+            [&] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+            { synth.renderNextBlock (buffer, midi, 0, buffer.getNumSamples()); })[0];
+    }
+
+    veldtone::VeldtoneSynth synth;
+};
+
+/** Cents between the pitch a note sounds at and `expectedHz`. */
+double centsOff (Instrument& instrument, int note, double expectedHz)
+{
+    const auto measured = measureFrequency (instrument.play (note), rate, expectedHz, 2048, 4096);
+    return centsBetween (measured, expectedHz);
+}
+
+const char* const fiveEqual = "! 5-equal.scl\n!\n5 equal steps to the octave\n 5\n!\n 240.0\n 480.0\n 720.0\n 960.0\n 1200.0\n";
+
+const char* const justIntonation = "! just.scl\nJust major scale\n7\n9/8\n5/4 major third\n4/3\n3/2\n5/3\n15/8\n2\n";
+
+const char* const twelveEqual = "12 equal\n12\n100.0\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n";
+
+// Five keys to the period from middle C, the third of them silent.
+const char* const mapOfFive = "5\n0\n127\n60\n60\n300.0\n5\n0\n1\nx\n3\n4\n";
+
+// A4 at 432 Hz; C#4 and the key a tritone above middle C play nothing.
+const char* const map432 = "! a432.kbm\n12\n0\n127\n60\n69\n432.0\n12\n! mapping\n0\nx\n2\n3\n4\n5\nx\n7\n8\n9\n10\n11\n";
+} // namespace
+
+//==============================================================================
+TEST (ScalaTuning, FiveEqualStepsWithoutAMapStartAtMiddleC)
+{
+    Instrument instrument (tableOf (fiveEqual));
+
+    for (int k = 0; k <= 10; ++k)
+    {
+        const auto expected = middleC * std::pow (2.0, 240.0 * k / 1200.0);
+        const auto error = centsOff (instrument, 60 + k, expected);
+        std::printf ("5-equal note %d: %.3f Hz expected, %+.5f cents\n", 60 + k, expected, error);
+        EXPECT_NEAR (error, 0.0, 0.1) << "note " << 60 + k;
+    }
+
+    // The period repeats downwards too.
+    EXPECT_NEAR (centsOff (instrument, 55, middleC / 2.0), 0.0, 0.1);
+    EXPECT_NEAR (centsOff (instrument, 52, middleC / 2.0 * std::pow (2.0, -720.0 / 1200.0)), 0.0, 0.1);
+}
+
+TEST (ScalaTuning, JustRatiosSoundAsRatiosOfMiddleC)
+{
+    Instrument instrument (tableOf (justIntonation));
+    const double ratios[] = { 1.0, 9.0 / 8.0, 5.0 / 4.0, 4.0 / 3.0, 3.0 / 2.0, 5.0 / 3.0, 15.0 / 8.0 };
+
+    for (int k = -7; k <= 9; ++k)
+    {
+        const auto period = (int) std::floor (k / 7.0);
+        const auto expected = middleC * ratios[k - 7 * period] * std::pow (2.0, period);
+        const auto error = centsOff (instrument, 60 + k, expected);
+        std::printf ("just note %d: %.3f Hz expected, %+.5f cents\n", 60 + k, expected, error);
+        EXPECT_NEAR (error, 0.0, 0.1) << "note " << 60 + k;
+    }
+}
+
+TEST (ScalaTuning, AMapPutsA4At432HzAndSilencesItsUnmappedKeys)
+{
+    Instrument instrument (tableOf (twelveEqual, map432));
+
+    for (int note : { 48, 57, 60, 62, 64, 67, 69, 71, 72, 74, 81 })
+    {
+        const auto expected = 432.0 * std::pow (2.0, (note - 69) / 12.0);
+        const auto error = centsOff (instrument, note, expected);
+        std::printf ("432 map note %d: %.3f Hz expected, %+.5f cents\n", note, expected, error);
+        EXPECT_NEAR (error, 0.0, 0.1) << "note " << note;
+    }
+
+    for (int note : { 61, 66, 73, 78, 49 })
+    {
+        const auto out = instrument.play (note, 4096);
+        EXPECT_EQ (endOfSound (out), 0u) << "note " << note << " should play nothing";
+        EXPECT_EQ (veldtone::testing::countActiveVoices (instrument.synth), 0);
+    }
+}
+
+TEST (ScalaTuning, TheWheelBendsATunedNoteTwoSemitones)
+{
+    Instrument instrument (tableOf (justIntonation));
+    const auto fifth = middleC * 1.5;
+    const auto up = measureFrequency (instrument.play (64, 12288, 16383), rate, fifth * std::pow (2.0, 2.0 / 12.0), 2048, 4096);
+    EXPECT_NEAR (centsBetween (up, fifth), 200.0, 0.1);
+}
+
+TEST (ScalaTuning, WithoutATuningEveryKeyPlaysItsOwnNumberAndTheOutputIsUnchanged)
+{
+    const veldtone::TuningSlot slot;
+    for (int note = 0; note < 128; ++note)
+    {
+        EXPECT_EQ (slot.pitchOf (note), (double) note);
+        EXPECT_TRUE (slot.isPlayable (note));
+    }
+
+    // Back to equal temperament after a scale, a note with the wheel bent
+    // renders exactly as on a synthesiser that never had a tuning.
+    Instrument fresh;
+    Instrument returned (tableOf (fiveEqual));
+    returned.synth.setTuning (nullptr);
+
+    for (const auto& [note, wheel] : { std::pair { 69, 8192 }, std::pair { 64, 11000 }, std::pair { 75, 0 } })
+        EXPECT_EQ (fresh.play (note, 8192, wheel), returned.play (note, 8192, wheel)) << "note " << note;
+
+    // Twelve equal steps from middle C without a map is equal temperament.
+    const auto twelve = tableOf (twelveEqual);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_NEAR (twelve->pitch[(size_t) note], note, 1.0e-9);
+}
+
+//==============================================================================
+namespace
+{
+struct BadFile
+{
+    const char* what;
+    bool isMap;
+    const char* text;
+    const char* expected; // the start of the message: file and line
+};
+
+const BadFile badFiles[] = {
+    { "empty scale", false, "", "bad.scl, line 1:" },
+    { "only comments", false, "! nothing\n! here\n", "bad.scl, line 3:" },
+    { "no count", false, "description\n", "bad.scl, line 2:" },
+    { "count that is text", false, "desc\nseven\n100.0\n", "bad.scl, line 2:" },
+    { "count of zero", false, "desc\n0\n", "bad.scl, line 2:" },
+    { "fewer pitches than counted", false, "desc\n3\n100.0\n1200.0\n", "bad.scl, line 2:" },
+    { "more pitches than counted", false, "desc\n2\n100.0\n1200.0\n1300.0\n", "bad.scl, line 5:" },
+    { "zero ratio", false, "desc\n2\n0/1\n2/1\n", "bad.scl, line 3:" },
+    { "zero denominator", false, "desc\n2\n3/0\n2/1\n", "bad.scl, line 3:" },
+    { "negative ratio", false, "desc\n2\n-3/2\n2/1\n", "bad.scl, line 3:" },
+    { "text for a pitch", false, "! c\n! c\ndesc\n 2\n fifth\n 2/1\n", "bad.scl, line 5:" },
+    { "ratio without denominator", false, "desc\n2\n3/\n2/1\n", "bad.scl, line 3:" },
+    { "cents too large", false, (const char*) nullptr, "bad.scl, line 3:" },
+    { "map size that is text", true, "twelve\n0\n127\n60\n69\n440.0\n12\n", "bad.kbm, line 1:" },
+    { "map ends early", true, "12\n0\n127\n60\n", "bad.kbm, line 5:" },
+    { "note outside the keyboard", true, "0\n0\n128\n60\n69\n440.0\n12\n", "bad.kbm, line 3:" },
+    { "first above last", true, "0\n100\n20\n60\n69\n440.0\n12\n", "bad.kbm, line 3:" },
+    { "zero reference frequency", true, "0\n0\n127\n60\n69\n0.0\n12\n", "bad.kbm, line 6:" },
+    { "negative reference frequency", true, "0\n0\n127\n60\n69\n-440\n12\n", "bad.kbm, line 6:" },
+    { "text for the frequency", true, "0\n0\n127\n60\n69\nA440\n12\n", "bad.kbm, line 6:" },
+    { "text for a degree", true, "2\n0\n127\n60\n69\n440.0\n12\n0\ny\n", "bad.kbm, line 9:" },
+    { "negative degree", true, "2\n0\n127\n60\n69\n440.0\n12\n0\n-1\n", "bad.kbm, line 9:" },
+    { "more entries than the size", true, "1\n0\n127\n60\n60\n440.0\n12\n0\n1\n", "bad.kbm, line 9:" },
+    { "degree the scale lacks", true, "! map\n3\n0\n127\n60\n60\n440.0\n12\n0\n4\n13\n", "bad.kbm, line 11:" },
+    { "octave degree the scale lacks", true, "0\n0\n127\n60\n60\n440.0\n13\n", "bad.kbm, line 7:" },
+    { "reference key plays nothing", true, "2\n0\n127\n60\n61\n440.0\n12\n0\nx\n", "bad.kbm, line 5:" },
+};
+} // namespace
+
+TEST (ScalaTuning, EveryKindOfBadFileIsRefusedNamingFileAndLineAndTheTuningStays)
+{
+    const auto scratch = juce::File::createTempFile ("tuning");
+    scratch.createDirectory();
+
+    VeldtoneAudioProcessor processor;
+    ASSERT_TRUE (processor.setTuningFiles ({ true, twelveEqual, "twelve.scl", true, map432, "a432.kbm" }).isEmpty());
+    const auto before = processor.getTuningFiles();
+    const auto pitchBefore = processor.synth.getTuning().pitchOf (72);
+
+    for (const auto& bad : badFiles)
+    {
+        juce::String text = bad.text != nullptr ? bad.text : "desc\n1\n" + juce::String::repeatedString ("9", 400) + ".0\n";
+        const auto file = scratch.getChildFile (bad.isMap ? "bad.kbm" : "bad.scl");
+        ASSERT_TRUE (file.replaceWithText (text));
+
+        const auto error = bad.isMap ? processor.loadKeyboardMapFile (file) : processor.loadScaleFile (file);
+        std::printf ("%-30s %s\n", bad.what, error.toRawUTF8());
+        EXPECT_TRUE (error.startsWith (bad.expected)) << bad.what << ": " << error;
+        EXPECT_TRUE (processor.getTuningFiles() == before) << bad.what;
+        EXPECT_EQ (processor.synth.getTuning().pitchOf (72), pitchBefore) << bad.what;
+        EXPECT_EQ (processor.getTuningDescription(), "12 equal / a432") << bad.what;
+    }
+
+    // A smaller scale under a map that uses degree 11: the map's line is named.
+    const auto small = scratch.getChildFile ("small.scl");
+    ASSERT_TRUE (small.replaceWithText (fiveEqual));
+    EXPECT_TRUE (processor.loadScaleFile (small).startsWith ("a432.kbm, line 8:")) << processor.loadScaleFile (small);
+    EXPECT_TRUE (processor.getTuningFiles() == before);
+
+    EXPECT_TRUE (processor.loadScaleFile (scratch.getChildFile ("missing.scl")).startsWith ("missing.scl:"));
+    EXPECT_TRUE (processor.getTuningFiles() == before);
+
+    scratch.deleteRecursively();
+}
+
+TEST (ScalaTuning, ScalaTextDetailsAreRead)
+{
+    // Comments between pitches, blanks around values, text after them, CR LF
+    // line ends, negative cents and a whole-number ratio as the period.
+    veldtone::ScalaScale scale;
+    EXPECT_EQ (veldtone::parseScalaScale ("!x\r\n  Odd one  \r\n\t3 pitches\r\n-50.0 below\r\n! c\r\n\r\n  7/4  \r\n 2 octave\r\n",
+                                          "odd.scl", scale), juce::String());
+    EXPECT_EQ (scale.description, "Odd one");
+    ASSERT_EQ (scale.getNumDegrees(), 3);
+    EXPECT_DOUBLE_EQ (scale.cents[0], -50.0);
+    EXPECT_NEAR (scale.cents[1], 1200.0 * std::log2 (1.75), 1e-9);
+    EXPECT_DOUBLE_EQ (scale.cents[2], 1200.0);
+
+    // A map that ends before its size: the keys left out play nothing.
+    veldtone::KeyboardMap map;
+    ASSERT_EQ (veldtone::parseKeyboardMap ("4\n10\n100\n60\n60\n261.6256\n3\n0\nX\n", "short.kbm", map), juce::String());
+    veldtone::TuningTable table;
+    ASSERT_EQ (veldtone::buildTuningTable (scale, map, "short.kbm", table), juce::String());
+    EXPECT_TRUE (table.playable[60]);
+    EXPECT_FALSE (table.playable[61]);
+    EXPECT_FALSE (table.playable[62]);
+    EXPECT_FALSE (table.playable[63]);
+    EXPECT_TRUE (table.playable[64]);
+    EXPECT_NEAR (table.frequencyOf (64), 261.6256 * 2.0, 1e-6); // degree 3 (the period) is the formal octave
+    EXPECT_NEAR (table.frequencyOf (56), 261.6256 / 2.0, 1e-6);
+
+    // Keys outside the retuned range keep equal temperament.
+    EXPECT_TRUE (table.playable[5]);
+    EXPECT_EQ (table.pitch[5], 5.0);
+    EXPECT_EQ (table.pitch[101], 101.0);
+}
+
+//==============================================================================
+TEST (ScalaTuning, AStateCarriesTheTuningAndAnOlderStateIsEqualTemperament)
+{
+    // Text that XML must escape: markup characters, line ends, accents.
+    const juce::String scale = juce::String::fromUTF8 ("! <pelog> & \"friends\"\nP\xc3\xa9log & <slendro>\n5\n120.0\n270.0 ! 'x'\n540.0\n670.0\n1200.0\n");
+
+    VeldtoneAudioProcessor source;
+    ASSERT_EQ (source.setTuningFiles ({ true, scale, juce::String::fromUTF8 ("p\xc3\xa9log.scl"), true, mapOfFive, "five.kbm" }),
+               juce::String());
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    EXPECT_TRUE (veldtone::isReadableXmlText (text));
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    VeldtoneAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_TRUE (restored.getTuningFiles() == source.getTuningFiles());
+    EXPECT_EQ (restored.getTuningDescription(), juce::String::fromUTF8 ("P\xc3\xa9log & <slendro> / five"));
+
+    for (int note = 0; note < 128; ++note)
+    {
+        EXPECT_EQ (restored.synth.getTuning().pitchOf (note), source.synth.getTuning().pitchOf (note));
+        EXPECT_EQ (restored.synth.getTuning().isPlayable (note), source.synth.getTuning().isPlayable (note));
+    }
+
+    // Saving again writes the same block; the tuning is not left in the tree.
+    juce::MemoryBlock again;
+    restored.getStateInformation (again);
+    EXPECT_EQ (again, block);
+    EXPECT_FALSE (restored.parameterState.state.getChildWithName ("Tuning").isValid());
+
+    // A state written before tunings existed: equal temperament.
+    VeldtoneAudioProcessor plain;
+    juce::MemoryBlock old;
+    plain.getStateInformation (old);
+    restored.setStateInformation (old.getData(), (int) old.getSize());
+    EXPECT_TRUE (restored.getTuningFiles().isEqualTemperament());
+    EXPECT_EQ (restored.getTuningDescription(), juce::String());
+    EXPECT_EQ (restored.synth.getTuning().pitchOf (61), 61.0);
+
+    // A state whose tuning does not read keeps the tuning that plays.
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->getChildByName ("Tuning")->setAttribute ("scale", "broken\n2\n0/0\n");
+    juce::MemoryBlock broken;
+    juce::AudioProcessor::copyXmlToBinary (*xml, broken);
+    restored.setStateInformation (broken.getData(), (int) broken.getSize());
+    EXPECT_TRUE (restored.getTuningFiles() == source.getTuningFiles());
+}

@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the .kbm reader as a file's text, and plays what
+// it accepts on scales of 1, 5 and 12 degrees. A refusal must name the file
+// and a line; an accepted map keeps its notes on the keyboard, and every
+// table built from it has finite pitches on its playable keys.
+#include "engine/ScalaFiles.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+void fail (const char* what)
+{
+    std::fprintf (stderr, "keyboard map fuzzer: %s\n", what);
+    std::abort();
+}
+
+veldtone::ScalaScale equalSteps (int n)
+{
+    veldtone::ScalaScale scale;
+    scale.description = juce::String (n) + " equal";
+    for (int i = 1; i <= n; ++i)
+        scale.cents.push_back (1200.0 * i / n);
+    return scale;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto text = juce::String::createStringFromData (data, (int) size);
+    veldtone::KeyboardMap map;
+    const auto error = veldtone::parseKeyboardMap (text, "fuzz.kbm", map);
+
+    if (error.isNotEmpty())
+    {
+        if (! error.startsWith ("fuzz.kbm, line "))
+            fail ("a message that names no file and line");
+        return 0;
+    }
+
+    for (auto note : { map.firstNote, map.lastNote, map.middleNote, map.referenceNote })
+        if (note < 0 || note > 127)
+            fail ("a note off the keyboard");
+
+    if (map.firstNote > map.lastNote || map.size < 0 || (juce::int64) map.degrees.size() > map.size
+        || ! (map.referenceHz > 0.0) || ! std::isfinite (map.referenceHz))
+        fail ("an accepted map that breaks its own limits");
+
+    for (int degrees : { 1, 5, 12 })
+    {
+        veldtone::TuningTable table;
+        const auto buildError = veldtone::buildTuningTable (equalSteps (degrees), map, "fuzz.kbm", table);
+
+        if (buildError.isNotEmpty())
+        {
+            if (! buildError.startsWith ("fuzz.kbm, line "))
+                fail ("a refusal that names no file and line");
+            continue;
+        }
+
+        for (int note = 0; note < veldtone::TuningTable::numNotes; ++note)
+            if (table.playable[(size_t) note] && ! std::isfinite (table.pitch[(size_t) note]))
+                fail ("a playable key without a finite pitch");
+    }
+
+    return 0;
+}
