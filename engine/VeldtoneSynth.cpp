@@ -22,7 +22,20 @@ void VeldtoneSynth::setVoiceParameters (float velocitySensitivity, float dynamic
     voiceParameters.damping.store (damping);
 }
 
-juce::SynthesiserVoice* VeldtoneSynth::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
+juce::SynthesiserVoice* VeldtoneSynth::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const
+{
+    // The framework stops the voice chosen here without a release and
+    // starts the new note on it at once; warned, the voice fades its old
+    // note out instead of cutting it.
+    auto* chosen = chooseVoiceToSteal (soundToPlay, midiChannel, midiNoteNumber);
+
+    if (auto* voice = dynamic_cast<VeldtoneVoice*> (chosen))
+        voice->prepareToBeStolen();
+
+    return chosen;
+}
+
+juce::SynthesiserVoice* VeldtoneSynth::chooseVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
 {
     // The lowest and the highest note with a key (or the pedal) still on
     // them are protected.

@@ -45,10 +45,13 @@ protected:
     /** The framework's stealing policy (the oldest voice playing the note;
         else the oldest released one; else the oldest without a key down;
         else the oldest; the lowest and highest held notes kept to the last),
-        chosen in a few passes over the voices instead of a sorted copy. */
+        chosen in a few passes over the voices instead of a sorted copy. The
+        chosen voice is warned, so that it fades its note out. */
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const override;
 
 private:
+    juce::SynthesiserVoice* chooseVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const;
+
     std::vector<BarSample> sampleBank;
     VoiceParameters voiceParameters;
 

@@ -337,6 +337,7 @@ void VeldtoneVoice::startNote (int midiNoteNumber, float velocity, juce::Synthes
     pitchWheel = currentPitchWheelPosition;
     playhead = {};
     releasing = false;
+    stealPending = false;
     envelopeMultiplier = 0.0f;
 
     // The velocity curve: its exponent falls from 1.85 (dynamics 0) to 0.72
@@ -355,9 +356,11 @@ void VeldtoneVoice::stopNote (float, bool allowTailOff)
 {
     if (! allowTailOff)
     {
-        // Cut off (the framework steals the voice for a new note): no
-        // release, but no click either.
-        startFadingOut();
+        // Stolen for a new note: no release, but no click either.
+        if (stealPending)
+            startFadingOut();
+
+        stealPending = false;
         finishNote();
         return;
     }

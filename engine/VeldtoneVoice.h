@@ -85,8 +85,13 @@ public:
         juce::int64 samplesRendered = 0;
     };
 
-    /** A note cut off without a release (a stolen voice) goes on sounding
-        for a few milliseconds, fading to silence, under the voice's new note. */
+    /** Tells the voice that the synthesiser is about to take it for a new
+        note: the note it is playing, cut off without a release, then goes on
+        sounding for a few milliseconds, fading to silence, under the new
+        one. Any other stop without a release is immediate. */
+    void prepareToBeStolen() noexcept { stealPending = true; }
+
+    /** What is left of a stolen note while it fades out. */
     struct FadingNote
     {
         const BarSample* sample = nullptr;
@@ -99,7 +104,7 @@ public:
         int samplesLeft = 0;
     };
 
-    /** How long a note cut off without a release takes to fade out. */
+    /** How long a stolen note takes to fade out. */
     static constexpr double cutOffFadeSeconds = 0.004;
 
 private:
@@ -132,6 +137,7 @@ private:
     float lastLowPassPole = 0.0f;
 
     FadingNote fading;
+    bool stealPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneVoice)
 };
