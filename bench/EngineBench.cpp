@@ -1,5 +1,6 @@
 // How much faster than real time the instrument renders: 512-sample blocks at
-// 44.1 kHz with all 24 voices sounding, through the whole audio path and
+// 44.1 kHz with all 24 voices sounding, through the whole audio path (with
+// the voices' loop as built for this processor and as built for any) and
 // through the voices alone. The counter "x_realtime" is seconds of audio
 // rendered per second of processing on one core.
 
@@ -48,6 +49,15 @@ void BM_ProcessBlockEveryStage (benchmark::State& state)
                   { processor.processBlock (buffer, midi); });
 }
 
+/** The same with the voices' loop built for any x86-64 processor, as it runs
+    where AVX2 and FMA are missing. */
+void BM_ProcessBlockEveryStageGenericLoop (benchmark::State& state)
+{
+    veldtone::setVoiceLoopBuild (veldtone::VoiceLoopBuild::generic);
+    BM_ProcessBlockEveryStage (state);
+    veldtone::setVoiceLoopBuild (veldtone::VoiceLoopBuild::fastestAvailable);
+}
+
 void BM_VoicesOnly (benchmark::State& state)
 {
     veldtone::VeldtoneSynth synth;
@@ -63,6 +73,7 @@ void BM_VoicesOnly (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_ProcessBlockEveryStage)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockEveryStageGenericLoop)->MinTime (2.0);
 BENCHMARK (BM_VoicesOnly)->MinTime (2.0);
 
 BENCHMARK_MAIN();

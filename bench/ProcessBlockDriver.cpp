@@ -4,7 +4,9 @@
 // collection toggled on processBlock (bench/callgrind-processblock.sh), which
 // divides the instructions counted there by these frames.
 //
-// Usage: ProcessBlockDriver [blocks]   (default 430, about five seconds)
+// Usage: ProcessBlockDriver [blocks] [generic]
+//   blocks: default 430, about five seconds; "generic": the voices' loop as
+//   built for any processor instead of the AVX2/FMA build.
 #include "bench/BenchScene.h"
 
 #include <juce_events/juce_events.h>
@@ -17,6 +19,9 @@ int main (int argc, char* argv[])
     using namespace veldtone::bench;
 
     const auto blocks = argc > 1 ? std::atoi (argv[1]) : 430;
+    if (argc > 2 && juce::String (argv[2]) == "generic")
+        veldtone::setVoiceLoopBuild (veldtone::VoiceLoopBuild::generic);
+
     const juce::ScopedJuceInitialiser_GUI juce;
 
     VeldtoneAudioProcessor processor;
@@ -39,6 +44,7 @@ int main (int argc, char* argv[])
     }
 
     std::cout << "frames " << (long) blocks * blockSize << "\n"
-              << "voices " << leastSounding << "\n";
+              << "voices " << leastSounding << "\n"
+              << "loop " << (veldtone::isVoiceLoopVectorised() ? "AVX2/FMA" : "generic") << "\n";
     return 0;
 }

@@ -4,12 +4,14 @@
 # callgrind with collection switched on only inside processBlock, and prints
 # the total per frame and the share of each stage.
 #
-# Usage: bench/callgrind-processblock.sh [build-dir] [blocks]
+# Usage: bench/callgrind-processblock.sh [build-dir] [blocks] [generic]
+#   generic: count the voices' loop as built for any processor.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:-$root/build/release}"
 blocks="${2:-430}"
+loop="${3:-}"
 driver="$build_dir/bench/ProcessBlockDriver"
 
 if [[ ! -x "$driver" ]]; then
@@ -22,13 +24,14 @@ trap 'rm -rf "$work"' EXIT
 
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
     --toggle-collect='VeldtoneAudioProcessor::processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&)' \
-    "$driver" "$blocks" > "$work/driver.txt" 2> "$work/valgrind.txt"
+    "$driver" "$blocks" $loop > "$work/driver.txt" 2> "$work/valgrind.txt"
 
 frames="$(awk '/^frames/ { print $2 }' "$work/driver.txt")"
 voices="$(awk '/^voices/ { print $2 }' "$work/driver.txt")"
+build="$(awk '/^loop/ { print $2 }' "$work/driver.txt")"
 total="$(awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out")"
 
-echo "frames: $frames (voices sounding throughout: at least $voices)"
+echo "frames: $frames (voices sounding throughout: at least $voices; voices' loop: $build)"
 awk -v t="$total" -v f="$frames" 'BEGIN { printf "processBlock: %.1f instructions per stereo frame\n", t / f }'
 
 # Inclusive counts of the stages (a stage the compiler inlined into its caller

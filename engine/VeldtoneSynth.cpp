@@ -22,6 +22,72 @@ void VeldtoneSynth::setVoiceParameters (float velocitySensitivity, float dynamic
     voiceParameters.damping.store (damping);
 }
 
+juce::SynthesiserVoice* VeldtoneSynth::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const
+{
+    // The framework stops the voice chosen here without a release and
+    // starts the new note on it at once; warned, the voice fades its old
+    // note out instead of cutting it.
+    auto* chosen = chooseVoiceToSteal (soundToPlay, midiChannel, midiNoteNumber);
+
+    if (auto* voice = dynamic_cast<VeldtoneVoice*> (chosen))
+        voice->prepareToBeStolen();
+
+    return chosen;
+}
+
+juce::SynthesiserVoice* VeldtoneSynth::chooseVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
+{
+    // The lowest and the highest note with a key (or the pedal) still on
+    // them are protected.
+    juce::SynthesiserVoice* low = nullptr;
+    juce::SynthesiserVoice* top = nullptr;
+
+    for (auto* voice : voices)
+    {
+        if (! voice->canPlaySound (soundToPlay) || voice->isPlayingButReleased())
+            continue;
+
+        const auto note = voice->getCurrentlyPlayingNote();
+
+        if (low == nullptr || note < low->getCurrentlyPlayingNote())
+            low = voice;
+
+        if (top == nullptr || note > top->getCurrentlyPlayingNote())
+            top = voice;
+    }
+
+    if (top == low)
+        top = nullptr;
+
+    // The oldest usable voice that passes the test, or nullptr.
+    const auto oldest = [&] (auto&& accepts) -> juce::SynthesiserVoice*
+    {
+        juce::SynthesiserVoice* found = nullptr;
+
+        for (auto* voice : voices)
+            if (voice->canPlaySound (soundToPlay) && accepts (voice) && (found == nullptr || voice->wasStartedBefore (*found)))
+                found = voice;
+
+        return found;
+    };
+
+    const auto unprotected = [&] (const juce::SynthesiserVoice* v) { return v != low && v != top; };
+
+    if (auto* v = oldest ([&] (const juce::SynthesiserVoice* c) { return c->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return v;
+
+    if (auto* v = oldest ([&] (const juce::SynthesiserVoice* c) { return unprotected (c) && c->isPlayingButReleased(); }))
+        return v;
+
+    if (auto* v = oldest ([&] (const juce::SynthesiserVoice* c) { return unprotected (c) && ! c->isKeyDown(); }))
+        return v;
+
+    if (auto* v = oldest (unprotected))
+        return v;
+
+    return top != nullptr ? top : low;
+}
+
 void VeldtoneSynth::setTuning (std::unique_ptr<TuningTable> table)
 {
     voiceParameters.tuning.publish (std::move (table));

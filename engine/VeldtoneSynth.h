@@ -13,7 +13,8 @@ namespace veldtone
 
 /** The instrument's 24-voice sampler. It owns the decoded bank of thirteen
     bar recordings and the voice parameters that its voices read; note
-    handling, pedals, voice allocation and stealing are the framework's. */
+    handling, pedals and voice allocation are the framework's, and so is the
+    choice of which voice to steal, made here without allocating. */
 class VeldtoneSynth : public juce::Synthesiser
 {
 public:
@@ -40,7 +41,17 @@ public:
     const std::vector<BarSample>& getSampleBank() const noexcept { return sampleBank; }
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
 
+protected:
+    /** The framework's stealing policy (the oldest voice playing the note;
+        else the oldest released one; else the oldest without a key down;
+        else the oldest; the lowest and highest held notes kept to the last),
+        chosen in a few passes over the voices instead of a sorted copy. The
+        chosen voice is warned, so that it fades its note out. */
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const override;
+
 private:
+    juce::SynthesiserVoice* chooseVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const;
+
     std::vector<BarSample> sampleBank;
     VoiceParameters voiceParameters;
 

@@ -25,6 +25,21 @@ struct VoiceParameters
     TuningSlot tuning;
 };
 
+/** The voices' per-sample loop is built twice: for processors with AVX2 and
+    FMA, which it uses wherever the processor has them, and for any
+    processor. Tests and benchmarks may ask for the second on every machine,
+    to hold both builds to the same sound. */
+enum class VoiceLoopBuild
+{
+    fastestAvailable,
+    generic
+};
+
+void setVoiceLoopBuild (VoiceLoopBuild build) noexcept;
+
+/** True when the voices run the AVX2/FMA build now. */
+bool isVoiceLoopVectorised() noexcept;
+
 /** The one sound of the instrument: every note on every channel. */
 class VeldtoneSound : public juce::SynthesiserSound
 {
@@ -50,6 +65,7 @@ public:
     void controllerMoved (int controllerNumber, int newControllerValue) override;
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
+    void setCurrentPlaybackSampleRate (double newRate) override;
 
     /** Source frames advanced per output sample (for inspection). */
     double getIncrement() const noexcept { return increment; }
@@ -57,29 +73,71 @@ public:
     /** The recording being played, or nullptr when idle. */
     const BarSample* getSample() const noexcept { return sample; }
 
+    /** The note's state as the per-sample loop carries it from sample to
+        sample and block to block. */
+    struct Playhead
+    {
+        double position = 0.0;
+        float filterLeft = 0.0f;
+        float filterRight = 0.0f;
+        float envelope = 1.0f;
+        float releaseLevel = 1.0f;
+        juce::int64 samplesRendered = 0;
+    };
+
+    /** Tells the voice that the synthesiser is about to take it for a new
+        note: the note it is playing, cut off without a release, then goes on
+        sounding for a few milliseconds, fading to silence, under the new
+        one. Any other stop without a release is immediate. */
+    void prepareToBeStolen() noexcept { stealPending = true; }
+
+    /** What is left of a stolen note while it fades out. */
+    struct FadingNote
+    {
+        const BarSample* sample = nullptr;
+        double position = 0.0;
+        double increment = 1.0;
+        float filterLeft = 0.0f;
+        float filterRight = 0.0f;
+        float gain = 0.0f;
+        float gainStep = 0.0f;
+        int samplesLeft = 0;
+    };
+
+    /** How long a stolen note takes to fade out. */
+    static constexpr double cutOffFadeSeconds = 0.004;
+
 private:
+    /** The frequency the played note sounds at, in Hz, with the pitch wheel:
+        the tuning's pitch for the note (equal temperament on A4 = 440 Hz
+        unless a tuning table is loaded), the wheel two semitones each way. */
+    double playedFrequency() const;
     void updateIncrement();
     void finishNote();
+    void startFadingOut();
+    void renderFadingNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
     const std::vector<BarSample>* bank;
     const VoiceParameters* parameters;
     const BarSample* sample = nullptr;
-    double position = 0.0;
     double increment = 1.0;
     int noteNumber = 60;
     int pitchWheel = 8192;
-    juce::int64 samplesRendered = 0;
     float velocityGain = 1.0f;
-    float releaseLevel = 1.0f;
     float releaseMultiplier = 0.999f;
-    float filterLeft = 0.0f;
-    float filterRight = 0.0f;
     bool releasing = false;
 
-    // The decay envelope where the last block left it, and the per-sample
-    // factor it was following (0 until the note's first block).
-    float envelope = 1.0f;
+    // Where the note is; its decay envelope is where the last block left it.
+    Playhead playhead;
+
+    // The per-sample decay factor the envelope was following (0 until the
+    // note's first block) and the attack ramp's step of the last block.
     float envelopeMultiplier = 0.0f;
+    float lastAttackStep = 1.0f;
+    float lastLowPassPole = 0.0f;
+
+    FadingNote fading;
+    bool stealPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneVoice)
 };

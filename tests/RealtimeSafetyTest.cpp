@@ -1,11 +1,14 @@
 // The audio thread must never wait on the memory allocator or on a lock of
-// ours. This program replaces the global operator new and delete and the
+// ours. This program replaces the global operator new and delete, the C
+// allocator (the framework's own containers call it directly) and the
 // pthread lock calls with counting versions that note what a thread flagged
-// as the audio thread does, then renders a long stretch of notes, pitch bends
-// and editor-pressed bars while the message thread changes programs and
-// restores states.
+// as the audio thread does, then renders a long stretch of notes, pitch bends,
+// editor-pressed bars and bursts of more notes than there are voices (so that
+// voices are stolen) while the message thread changes programs and restores
+// states.
 #include "engine/Bars.h"
 #include "processor/VeldtoneAudioProcessor.h"
+#include "support/BlockRender.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,8 @@ namespace
 thread_local bool onAudioThread = false;
 std::atomic<long> audioThreadAllocations { 0 };
 std::atomic<long> audioThreadDeallocations { 0 };
+std::atomic<long> audioThreadMallocs { 0 };
+std::atomic<long> audioThreadFrees { 0 };
 
 /** The locks the audio thread took, by address (written only by that thread,
     read after it has been joined). */
@@ -77,6 +82,59 @@ Function realFunction (const char* name)
     return reinterpret_cast<Function> (dlsym (RTLD_NEXT, name));
 }
 } // namespace
+
+//==============================================================================
+// The C allocator is counted only where no sanitizer brings its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define VELDTONE_COUNT_C_ALLOCATOR 0
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define VELDTONE_COUNT_C_ALLOCATOR 0
+ #endif
+#endif
+#ifndef VELDTONE_COUNT_C_ALLOCATOR
+ #define VELDTONE_COUNT_C_ALLOCATOR 1
+#endif
+
+#if VELDTONE_COUNT_C_ALLOCATOR
+// glibc's own entry points, under the names it exports for interposers.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void __libc_free (void*);
+
+extern "C" void* malloc (std::size_t size)
+{
+    if (onAudioThread)
+        audioThreadMallocs.fetch_add (1, std::memory_order_relaxed);
+
+    return __libc_malloc (size);
+}
+
+extern "C" void* calloc (std::size_t count, std::size_t size)
+{
+    if (onAudioThread)
+        audioThreadMallocs.fetch_add (1, std::memory_order_relaxed);
+
+    return __libc_calloc (count, size);
+}
+
+extern "C" void* realloc (void* p, std::size_t size)
+{
+    if (onAudioThread)
+        audioThreadMallocs.fetch_add (1, std::memory_order_relaxed);
+
+    return __libc_realloc (p, size);
+}
+
+extern "C" void free (void* p)
+{
+    if (p != nullptr && onAudioThread)
+        audioThreadFrees.fetch_add (1, std::memory_order_relaxed);
+
+    __libc_free (p);
+}
+#endif
 
 //==============================================================================
 void* operator new (std::size_t size)
@@ -233,6 +291,7 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
     std::atomic<int> messageRounds { 0 };
     std::atomic<bool> audioDone { false };
     std::atomic<bool> finite { true };
+    std::atomic<int> notesStruckWithEveryVoiceBusy { 0 };
 
     std::thread audio ([&]
     {
@@ -257,6 +316,25 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
                 midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 613) % 16384), 1);
             if (block % 997 == 0)
                 midi.addEvent (juce::MidiMessage::allNotesOff (1), 2);
+
+            // Now and then 32 notes under the pedal, two per block: from the
+            // 25th on (sooner, with the bars above still ringing) each steals.
+            const auto burst = block % 1500 - 700;
+            if (burst == 0)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 3);
+            if (burst >= 0 && burst < 16)
+            {
+                if (veldtone::testing::countActiveVoices (processor.synth) == veldtone::VeldtoneSynth::numVoices)
+                    notesStruckWithEveryVoiceBusy.fetch_add (1);
+
+                for (int i = 0; i < 2; ++i)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 36 + burst * 2 + i, (juce::uint8) 100), 4 + i * 50);
+            }
+            if (burst == 16)
+                for (int n = 36; n < 68; ++n)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, n), 5);
+            if (burst == 400)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 3);
 
             buffer.clear();
             processor.processBlock (buffer, midi);
@@ -301,8 +379,11 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
     EXPECT_TRUE (finite.load());
     EXPECT_GE (round, 400) << "the message thread hardly ran alongside the audio thread";
     EXPECT_GE (blocksRendered.load(), numBlocks);
+    EXPECT_GT (notesStruckWithEveryVoiceBusy.load(), 0) << "no voice was ever stolen";
     EXPECT_EQ (audioThreadAllocations.load(), 0);
     EXPECT_EQ (audioThreadDeallocations.load(), 0);
+    EXPECT_EQ (audioThreadMallocs.load(), 0);
+    EXPECT_EQ (audioThreadFrees.load(), 0);
 
     const auto allowed = allowedLocks (processor);
 
@@ -329,6 +410,8 @@ TEST (RealtimeSafety, TheCountersSeeAnAllocationOnTheAudioThread)
     // The instruments above must not be blind: an allocation and a lock of
     // our own on a flagged thread are both seen.
     const auto allocationsBefore = audioThreadAllocations.load();
+    const auto mallocsBefore = audioThreadMallocs.load();
+    const auto freesBefore = audioThreadFrees.load();
     const auto locksBefore = numLockedOnAudioThread;
     std::mutex ours;
 
@@ -341,11 +424,19 @@ TEST (RealtimeSafety, TheCountersSeeAnAllocationOnTheAudioThread)
             p->push_back (1);
         }
         delete p;
+
+        void* volatile block = std::malloc (24);
+        std::free (block);
         onAudioThread = false;
     });
     flagged.join();
 
     EXPECT_GE (audioThreadAllocations.load() - allocationsBefore, 2);
+    if (VELDTONE_COUNT_C_ALLOCATOR)
+    {
+        EXPECT_GE (audioThreadMallocs.load() - mallocsBefore, 3);
+        EXPECT_GE (audioThreadFrees.load() - freesBefore, 3);
+    }
 
     bool seen = false;
     for (int i = locksBefore; i < numLockedOnAudioThread; ++i)

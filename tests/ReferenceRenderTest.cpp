@@ -1,7 +1,8 @@
 // The instrument's sound, kept: each reference phrase rendered by today's
 // code must match its render in tests/reference/ (made by
 // tools/make-reference-renders) to within -100 dB of the render's peak,
-// sample for sample, on both channels.
+// sample for sample, on both channels; with the voices' loop built for this
+// processor and with the build for any processor.
 #include "support/ReferencePhrases.h"
 
 #include <gtest/gtest.h>
@@ -46,31 +47,38 @@ TEST_P (ReferenceRender, TodaysCodeRendersTheKeptSound)
     ASSERT_EQ (reference.getNumChannels(), 2) << phrase.name << ".wav is missing or unreadable";
     ASSERT_EQ (fileRate, phrase.sampleRate);
 
-    const auto render = veldtone::reference::renderReferencePhrase (phrase);
-    EXPECT_LE (render.mostNotesAtOnce, veldtone::VeldtoneSynth::numVoices) << "the phrase steals a voice";
-    ASSERT_EQ (render.audio.getNumSamples(), reference.getNumSamples());
-
     const auto peak = reference.getMagnitude (0, reference.getNumSamples());
     ASSERT_GT (peak, 0.05f) << "the reference is (nearly) silent";
 
-    float largest = 0.0f;
-    int where = 0;
+    for (const auto build : { veldtone::VoiceLoopBuild::fastestAvailable, veldtone::VoiceLoopBuild::generic })
+    {
+        veldtone::setVoiceLoopBuild (build);
+        const auto buildName = veldtone::isVoiceLoopVectorised() ? "AVX2/FMA" : "generic";
+        const auto render = veldtone::reference::renderReferencePhrase (phrase);
+        veldtone::setVoiceLoopBuild (veldtone::VoiceLoopBuild::fastestAvailable);
 
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < reference.getNumSamples(); ++i)
-        {
-            const auto difference = std::abs (render.audio.getSample (c, i) - reference.getSample (c, i));
+        EXPECT_LE (render.mostNotesAtOnce, veldtone::VeldtoneSynth::numVoices) << "the phrase steals a voice";
+        ASSERT_EQ (render.audio.getNumSamples(), reference.getNumSamples());
 
-            if (difference > largest)
+        float largest = 0.0f;
+        int where = 0;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < reference.getNumSamples(); ++i)
             {
-                largest = difference;
-                where = i;
-            }
-        }
+                const auto difference = std::abs (render.audio.getSample (c, i) - reference.getSample (c, i));
 
-    const auto relativeDb = juce::Decibels::gainToDecibels (largest / peak, -400.0f);
-    std::cout << "[ " << phrase.name << " ] largest difference " << relativeDb << " dB re the peak\n";
-    EXPECT_LE (relativeDb, -100.0f) << "at sample " << where << " of " << phrase.name;
+                if (difference > largest)
+                {
+                    largest = difference;
+                    where = i;
+                }
+            }
+
+        const auto relativeDb = juce::Decibels::gainToDecibels (largest / peak, -400.0f);
+        std::cout << "[ " << phrase.name << ", " << buildName << " loop ] largest difference " << relativeDb << " dB re the peak\n";
+        EXPECT_LE (relativeDb, -100.0f) << "at sample " << where << " of " << phrase.name << " (" << buildName << " loop)";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Phrases,

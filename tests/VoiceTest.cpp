@@ -233,6 +233,32 @@ TEST (Voice, AReleasedNoteEndsAfterTheTimeSetByDamping)
     }
 }
 
+TEST (Voice, WhereAReleasedNoteEndsDoesNotDependOnTheBlockSize)
+{
+    // The release falls below its floor on one sample, whichever block that
+    // sample is in (the last of a block included), and the voice is free
+    // from then on.
+    std::vector<size_t> ends;
+
+    for (const int blockSize : { 1, 2, 3, 64, 441, 4096 })
+    {
+        ConstantBarSynth synth (200000, 1.0f, 0.6f);
+        const auto left = render (synth, 44100, [&] (int start, juce::MidiBuffer& midi) {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, 1.0f), 0);
+            if (start <= 4410 && 4410 < start + blockSize)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 4410 - start);
+        }, blockSize)[0];
+
+        ends.push_back (endOfSound (left));
+        EXPECT_FALSE (synth.getVoice (0)->isVoiceActive()) << "blocks of " << blockSize;
+    }
+
+    for (const auto end : ends)
+        EXPECT_EQ (end, ends.front());
+    EXPECT_NEAR ((double) ends.front() - 4410.0, 7.13 * (0.18 - 0.145 * 0.6) * rate, 0.002 * rate);
+}
+
 TEST (Voice, ChangingDampingMovesASoundingNoteOntoTheNewDecay)
 {
     // Struck at damping 0 and damped fully half a second later, a note is as
@@ -271,10 +297,20 @@ TEST (Voice, ARecordingEndingInsideABlockFreesItsVoiceInThatBlock)
     EXPECT_EQ (activeAfterBlock, (std::vector<int> { 1, 0, 0 }));
 }
 
-TEST (Voice, TheTwentyFifthNoteStealsAVoiceWithoutARelease)
+TEST (Voice, TheTwentyFifthNoteStealsAVoiceThatFadesOutWithoutAClick)
 {
-    constexpr int strikeAt = 2048;
-    constexpr int length = strikeAt + 8192;
+    // 24 held notes, then a 25th at one of several moments (so at different
+    // phases of the stolen note's waveform). Against the same phrase in which
+    // the stolen note never played, the difference is the stolen note alone:
+    // before the strike its whole sound, after it what is left of it. That
+    // rest must fade out within a few milliseconds, never jumping from one
+    // sample to the next by more than the note's own sound does, and then be
+    // gone.
+    constexpr int length = 16384;
+    const auto fadeSamples = (int) std::ceil (veldtone::VeldtoneVoice::cutOffFadeSeconds * rate);
+    ASSERT_GE (fadeSamples, 44) << "a fade shorter than a millisecond is a click";
+    ASSERT_LE (fadeSamples, 441) << "a stolen note must give way within 10 ms";
+
     std::vector<int> held;
     for (int i = 0; i < 24; ++i)
         held.push_back (40 + i);
@@ -288,48 +324,61 @@ TEST (Voice, TheTwentyFifthNoteStealsAVoiceWithoutARelease)
         return notes;
     };
 
-    Instrument full;
-    std::vector<int> afterSteal;
-    const auto withSteal = render (full.synth, length, [&] (int start, juce::MidiBuffer&) {
-        if (start == 0)
-            for (auto note : held)
-                full.synth.noteOn (1, note, 0.9f);
-        if (start == strikeAt)
-        {
-            EXPECT_EQ (full.activeVoices(), 24);
-            full.synth.noteOn (1, 90, 0.9f);
-            afterSteal = playingNotes (full.synth);
-        }
-    });
-
-    ASSERT_EQ (afterSteal.size(), 24u);
-    std::vector<int> survivors;
-    std::set_intersection (held.begin(), held.end(), afterSteal.begin(), afterSteal.end(), std::back_inserter (survivors));
-    ASSERT_EQ (survivors.size(), 23u);
-    EXPECT_EQ (afterSteal.back(), 90);
-
-    // The same without the stolen note ever having played: from the strike on
-    // the two must agree, so nothing of the stolen note rings on.
-    Instrument reference;
-    const auto withoutStolen = render (reference.synth, length, [&] (int start, juce::MidiBuffer&) {
-        if (start == 0)
-            for (auto note : survivors)
-                reference.synth.noteOn (1, note, 0.9f);
-        if (start == strikeAt)
-            reference.synth.noteOn (1, 90, 0.9f);
-    });
-
-    double before = 0.0, after = 0.0;
-    for (size_t c = 0; c < 2; ++c)
+    for (const int strikeAt : { 2048, 2101, 2160, 2222, 3001 })
     {
-        for (size_t n = 0; n < (size_t) strikeAt; ++n)
-            before = std::max (before, (double) std::abs (withSteal[c][n] - withoutStolen[c][n]));
-        for (size_t n = strikeAt; n < (size_t) length; ++n)
-            after = std::max (after, (double) std::abs (withSteal[c][n] - withoutStolen[c][n]));
-    }
+        Instrument full;
+        std::vector<int> afterSteal;
+        const auto withSteal = render (full.synth, length, [&] (int start, juce::MidiBuffer& midi) {
+            if (start == 0)
+                for (auto note : held)
+                    full.synth.noteOn (1, note, 0.9f);
+            if (start == strikeAt - strikeAt % 64)
+            {
+                EXPECT_EQ (full.activeVoices(), 24);
+                midi.addEvent (juce::MidiMessage::noteOn (1, 90, 0.9f), strikeAt % 64);
+            }
+            if (start == strikeAt - strikeAt % 64 + 64)
+                afterSteal = playingNotes (full.synth);
+        }, 64);
 
-    EXPECT_GT (before, 1.0e-3); // the stolen note was heard until then
-    EXPECT_LT (after, 1.0e-5);
+        ASSERT_EQ (afterSteal.size(), 24u);
+        std::vector<int> survivors;
+        std::set_intersection (held.begin(), held.end(), afterSteal.begin(), afterSteal.end(), std::back_inserter (survivors));
+        ASSERT_EQ (survivors.size(), 23u);
+        EXPECT_EQ (afterSteal.back(), 90);
+
+        Instrument reference;
+        const auto withoutStolen = render (reference.synth, length, [&] (int start, juce::MidiBuffer& midi) {
+            if (start == 0)
+                for (auto note : survivors)
+                    reference.synth.noteOn (1, note, 0.9f);
+            if (start == strikeAt - strikeAt % 64)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 90, 0.9f), strikeAt % 64);
+        }, 64);
+
+        double level = 0.0, ownJump = 0.0, jumpAfter = 0.0, leftAfterFade = 0.0;
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const auto d = [&] (size_t n) { return (double) withSteal[c][n] - (double) withoutStolen[c][n]; };
+
+            // The note's own motion, past its attack.
+            for (size_t n = (size_t) strikeAt - 1024; n < (size_t) strikeAt; ++n)
+            {
+                level = std::max (level, std::abs (d (n)));
+                ownJump = std::max (ownJump, std::abs (d (n) - d (n - 1)));
+            }
+
+            for (size_t n = (size_t) strikeAt; n < (size_t) (strikeAt + fadeSamples); ++n)
+                jumpAfter = std::max (jumpAfter, std::abs (d (n) - d (n - 1)));
+
+            for (size_t n = (size_t) (strikeAt + fadeSamples); n < (size_t) length; ++n)
+                leftAfterFade = std::max (leftAfterFade, std::abs (d (n)));
+        }
+
+        EXPECT_GT (level, 1.0e-3) << "the stolen note was heard until " << strikeAt;
+        EXPECT_LE (jumpAfter, ownJump) << "a click where the note was stolen at " << strikeAt;
+        EXPECT_LT (leftAfterFade, 1.0e-5) << "the stolen note rings on after " << strikeAt;
+    }
 }
 
 TEST (Voice, AMonoOutputGetsTheLeftChannel)
@@ -368,3 +417,4 @@ TEST (Voice, ControllersOtherThanPedalsChangeNothing)
     ASSERT_GT (rms (without, 0, without.size()), 0.01);
     EXPECT_EQ (play (true)[0], without);
 }
+
