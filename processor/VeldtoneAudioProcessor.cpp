@@ -230,10 +230,28 @@ juce::AudioProcessorEditor* VeldtoneAudioProcessor::createEditor()
 
 bool VeldtoneAudioProcessor::hasEditor() const { return true; }
 
-int VeldtoneAudioProcessor::getNumPrograms() { return 1; }
-int VeldtoneAudioProcessor::getCurrentProgram() { return 0; }
-void VeldtoneAudioProcessor::setCurrentProgram (int) {}
-const juce::String VeldtoneAudioProcessor::getProgramName (int) { return {}; }
+// The host's program list is the factory programs.
+int VeldtoneAudioProcessor::getNumPrograms() { return getNumFactoryPresets(); }
+int VeldtoneAudioProcessor::getCurrentProgram() { return currentPresetIndex.load(); }
+
+void VeldtoneAudioProcessor::setCurrentProgram (int index)
+{
+    // Hosts often set the program again right after restoring a saved
+    // state; choosing the program that is already current keeps whatever
+    // was tweaked since it was applied. An index the host was never offered
+    // changes nothing.
+    if (index >= 0 && index < getNumFactoryPresets() && index != currentPresetIndex.load())
+        applyFactoryPreset (index);
+}
+
+const juce::String VeldtoneAudioProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= getNumFactoryPresets())
+        return {};
+
+    return getFactoryPreset (index).name;
+}
+
 void VeldtoneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VeldtoneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -51,27 +51,53 @@ TEST (ProcessorShell, SupportsOnlyAStereoOutput)
     EXPECT_FALSE (processor.isBusesLayoutSupported (layoutOf (stereo, std::nullopt)));
 }
 
-TEST (ProcessorShell, HostSeesOneUnnamedProgramThatChangesNothing)
+TEST (ProcessorShell, HostSeesTheSevenFactoryPrograms)
 {
     VeldtoneAudioProcessor processor;
-    processor.applyFactoryPreset (3);
+    const auto names = VeldtoneAudioProcessor::getFactoryPresetNames();
+
+    ASSERT_EQ (processor.getNumPrograms(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (processor.getProgramName (i), names[i]);
+    EXPECT_EQ (processor.getProgramName (-1), "");
+    EXPECT_EQ (processor.getProgramName (7), "");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    // The host's choice does what the editor's program box does.
+    processor.setCurrentProgram (4);
+    EXPECT_EQ (processor.getCurrentProgram(), 4);
+    EXPECT_EQ (processor.currentPresetIndex.load(), 4);
+    for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
+        EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id),
+                         VeldtoneAudioProcessor::getFactoryPreset (4).values[i])
+            << veldtone::parameterTable[i].id;
+
+    // A program chosen in the editor, or restored, is the host's current one.
+    processor.applyFactoryPreset (2);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+}
+
+TEST (ProcessorShell, SettingTheCurrentProgramAgainOrAnUnofferedOneOrRenamingChangesNothing)
+{
+    VeldtoneAudioProcessor processor;
+    processor.setCurrentProgram (3);
+    VeldtoneAudioProcessor::setParameterValue (processor.parameterState, "delayTime", 500.0f);
+    VeldtoneAudioProcessor::setParameterValue (processor.parameterState, "timbre", 0.1f);
 
     juce::MemoryBlock before;
     processor.getStateInformation (before);
 
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
-
-    processor.setCurrentProgram (4);
-    processor.changeProgramName (0, "Mine");
+    processor.setCurrentProgram (3);
+    processor.setCurrentProgram (-1);
+    processor.setCurrentProgram (7);
+    processor.changeProgramName (3, "Mine");
 
     juce::MemoryBlock after;
     processor.getStateInformation (after);
     EXPECT_EQ (before, after);
-    EXPECT_EQ (processor.currentPresetIndex.load(), 3);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (processor.getProgramName (3), "Dry Bone Keys");
+    EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, "delayTime"), 500.0f);
 }
 
 TEST (ProcessorShell, CreatesANewEditorEachTime)
