@@ -68,10 +68,31 @@ install(CODE "
          DESTINATION \"\${veldtone_vst3_dir}\" USE_SOURCE_PERMISSIONS)
     file(INSTALL \"${VELDTONE_INSTALL_ARTEFACTS}/LV2/Veldtone.lv2\"
          DESTINATION \"\${veldtone_lv2_dir}\" USE_SOURCE_PERMISSIONS)
+    # Stripped like the programs when asked to (cmake --install --strip, or
+    # the package build).
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(veldtone_library IN ITEMS
+                \"\${veldtone_vst3_dir}/Veldtone.vst3/Contents/x86_64-linux/Veldtone.so\"
+                \"\${veldtone_lv2_dir}/Veldtone.lv2/libVeldtone.so\")
+            if(IS_ABSOLUTE \"\${veldtone_library}\")
+                set(veldtone_library \"\$ENV{DESTDIR}\${veldtone_library}\")
+            endif()
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${veldtone_library}\")
+        endforeach()
+    endif()
 ")
 
-install(PROGRAMS "${VELDTONE_INSTALL_ARTEFACTS}/Standalone/Veldtone" DESTINATION bin)
+install(TARGETS Veldtone_Standalone RUNTIME DESTINATION bin)
 install(TARGETS veldtone-render RUNTIME DESTINATION bin)
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright" DESTINATION share/doc/veldtone)
+# The change log, compressed as Debian keeps them (gzip -9n: no name or time
+# stored, so every build writes the same bytes).
+install(CODE "
+    file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/packaging\")
+    execute_process(COMMAND gzip -9n -c \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog\"
+                    OUTPUT_FILE \"${CMAKE_BINARY_DIR}/packaging/changelog.gz\")
+")
+install(FILES "${CMAKE_BINARY_DIR}/packaging/changelog.gz" DESTINATION share/doc/veldtone)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/veldtone.png" DESTINATION "${VELDTONE_ICON_DIR}")
 
 # The desktop entry starts the standalone by its installed path.
