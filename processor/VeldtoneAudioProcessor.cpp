@@ -153,6 +153,9 @@ void VeldtoneAudioProcessor::applyFactoryPreset (int index)
         setParameterValue (parameterState, veldtone::parameterTable[i].id, preset.values[i]);
 
     currentPresetIndex.store (clamped);
+
+    // Lets a host's own program display follow a choice made in the editor.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 //==============================================================================
@@ -232,7 +235,14 @@ bool VeldtoneAudioProcessor::hasEditor() const { return true; }
 
 // The host's program list is the factory programs.
 int VeldtoneAudioProcessor::getNumPrograms() { return getNumFactoryPresets(); }
-int VeldtoneAudioProcessor::getCurrentProgram() { return currentPresetIndex.load(); }
+// A restored foreign state may carry an index outside the list; hosts are
+// only ever told about one inside it (the nearest). Otherwise a host that
+// brings its program control in line with the restored one would find them
+// different and choose a program, overwriting the restored values.
+int VeldtoneAudioProcessor::getCurrentProgram()
+{
+    return juce::jlimit (0, getNumFactoryPresets() - 1, currentPresetIndex.load());
+}
 
 void VeldtoneAudioProcessor::setCurrentProgram (int index)
 {
@@ -240,7 +250,7 @@ void VeldtoneAudioProcessor::setCurrentProgram (int index)
     // state; choosing the program that is already current keeps whatever
     // was tweaked since it was applied. An index the host was never offered
     // changes nothing.
-    if (index >= 0 && index < getNumFactoryPresets() && index != currentPresetIndex.load())
+    if (index >= 0 && index < getNumFactoryPresets() && index != getCurrentProgram())
         applyFactoryPreset (index);
 }
 

@@ -1,3 +1,5 @@
+#include "support/HeadlessDisplay.h"
+
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,52 @@ TEST (ProcessorShell, SettingTheCurrentProgramAgainOrAnUnofferedOneOrRenamingCha
     EXPECT_EQ (processor.getCurrentProgram(), 3);
     EXPECT_EQ (processor.getProgramName (3), "Dry Bone Keys");
     EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, "delayTime"), 500.0f);
+}
+
+TEST (ProcessorShell, AProgramIndexOutsideTheListIsShownToHostsAsTheNearestAndChangesNothing)
+{
+    // A foreign state's index: the host hears of the nearest program, and
+    // setting that one (as a host bringing its control in line does) keeps
+    // the restored values.
+    for (const auto& [stored, shown] : { std::pair { 12, 6 }, std::pair { -3, 0 } })
+    {
+        SCOPED_TRACE (stored);
+        VeldtoneAudioProcessor processor;
+        const juce::String document = "<VeldtoneState factoryPreset=\"" + juce::String (stored)
+                                      + "\"><PARAM id=\"delayTime\" value=\"500\"/></VeldtoneState>";
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (document), block);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_EQ (processor.currentPresetIndex.load(), stored);
+        EXPECT_EQ (processor.getCurrentProgram(), shown);
+        processor.setCurrentProgram (shown);
+        EXPECT_EQ (processor.currentPresetIndex.load(), stored);
+        EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, "delayTime"), 500.0f);
+    }
+}
+
+TEST (ProcessorShell, ChoosingAProgramTellsTheHostThatTheProgramChanged)
+{
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            programChanges += details.programChanged ? 1 : 0;
+        }
+        int programChanges = 0;
+    } host;
+
+    VeldtoneAudioProcessor processor;
+    processor.addListener (&host);
+    processor.applyFactoryPreset (2);
+    EXPECT_EQ (host.programChanges, 1);
+    processor.setCurrentProgram (2); // already current
+    EXPECT_EQ (host.programChanges, 1);
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (host.programChanges, 2);
+    processor.removeListener (&host);
 }
 
 TEST (ProcessorShell, CreatesANewEditorEachTime)
