@@ -70,11 +70,33 @@ UiSettingsReading readFirstUsable()
     return {};
 }
 
+/** Writes the whole text to a hidden file beside the target and moves it
+    over the target only when every byte has reached it, so that a full disk
+    or a file-size limit never leaves a cut-off file in place of a good one
+    (the framework's replaceWithText moves whatever part was written). */
 void writeSettings (const juce::XmlElement& element)
 {
     const auto file = settingsFile();
     (void) file.getParentDirectory().createDirectory();
-    (void) file.replaceWithText (element.toString());
+
+    juce::MemoryOutputStream text;
+    text.writeText (element.toString(), false, false, "\r\n");
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (out.failedToOpen() || ! out.write (text.getData(), text.getDataSize()))
+            return;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return;
+    }
+
+    if (temporary.getFile().getSize() == (juce::int64) text.getDataSize())
+        (void) temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace
 

@@ -153,6 +153,9 @@ void VeldtoneAudioProcessor::applyFactoryPreset (int index)
         setParameterValue (parameterState, veldtone::parameterTable[i].id, preset.values[i]);
 
     currentPresetIndex.store (clamped);
+
+    // Lets a host's own program display follow a choice made in the editor.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 //==============================================================================
@@ -230,10 +233,35 @@ juce::AudioProcessorEditor* VeldtoneAudioProcessor::createEditor()
 
 bool VeldtoneAudioProcessor::hasEditor() const { return true; }
 
-int VeldtoneAudioProcessor::getNumPrograms() { return 1; }
-int VeldtoneAudioProcessor::getCurrentProgram() { return 0; }
-void VeldtoneAudioProcessor::setCurrentProgram (int) {}
-const juce::String VeldtoneAudioProcessor::getProgramName (int) { return {}; }
+// The host's program list is the factory programs.
+int VeldtoneAudioProcessor::getNumPrograms() { return getNumFactoryPresets(); }
+// A restored foreign state may carry an index outside the list; hosts are
+// only ever told about one inside it (the nearest). Otherwise a host that
+// brings its program control in line with the restored one would find them
+// different and choose a program, overwriting the restored values.
+int VeldtoneAudioProcessor::getCurrentProgram()
+{
+    return juce::jlimit (0, getNumFactoryPresets() - 1, currentPresetIndex.load());
+}
+
+void VeldtoneAudioProcessor::setCurrentProgram (int index)
+{
+    // Hosts often set the program again right after restoring a saved
+    // state; choosing the program that is already current keeps whatever
+    // was tweaked since it was applied. An index the host was never offered
+    // changes nothing.
+    if (index >= 0 && index < getNumFactoryPresets() && index != getCurrentProgram())
+        applyFactoryPreset (index);
+}
+
+const juce::String VeldtoneAudioProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= getNumFactoryPresets())
+        return {};
+
+    return getFactoryPreset (index).name;
+}
+
 void VeldtoneAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VeldtoneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -33,6 +33,227 @@ bool startsCompleteReference (const char* p)
 
     return digits >= 1 && digits <= (hex ? 8 : 12) && *p == ';';
 }
+using Text = juce::CharPointer_UTF8;
+
+/** The reader's idea of a character that may appear in a tag or attribute
+    name: ASCII letters and digits, '_', '-', ':' and '.', and letters and
+    digits above U+009F. */
+bool isNameCharacter (juce::juce_wchar c) noexcept
+{
+    if (c < 0xa0)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || c == '_' || c == '-' || c == ':' || c == '.';
+
+    return juce::CharacterFunctions::isLetterOrDigit (c);
+}
+
+Text endOfName (Text p) noexcept
+{
+    while (isNameCharacter (*p))
+        ++p;
+
+    return p;
+}
+
+/** Steps over white space, comments and processing instructions as the
+    reader does between tokens; false when the text ends there or in an
+    unterminated comment or instruction (p is then left where that starts). */
+bool skipSpace (Text& p) noexcept
+{
+    for (;;)
+    {
+        p.incrementToEndOfWhitespace();
+
+        if (p.isEmpty())
+            return false;
+
+        if (*p != '<')
+            return true;
+
+        const auto* close = (p[1] == '!' && p[2] == '-' && p[3] == '-') ? "-->" : (p[1] == '?' ? "?>" : nullptr);
+
+        if (close == nullptr)
+            return true;
+
+        const auto start = p + (close[0] == '-' ? 4 : 2);
+        const auto offset = start.indexOf (juce::CharPointer_ASCII (close));
+
+        if (offset < 0)
+            return false;
+
+        p = start + offset + (int) std::strlen (close);
+    }
+}
+
+/** Follows the framework reader's way through the text, without recursion,
+    counting the levels of elements it would read. True when no element,
+    empty or not, lies deeper than maxDepth (the root being level 1). False as well where the reader would report an error
+    and carry on reading (it fails such a document in the end, but only
+    after descending through the rest of it). Expects text that has passed
+    the other checks, so every '&' starts a complete reference. */
+bool nestsNoDeeperThan (Text p, int maxDepth) noexcept
+{
+    if (! skipSpace (p))
+        return true;
+
+    // A document type declaration, skipped with its nested brackets.
+    if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("<!DOCTYPE"), 9) == 0)
+    {
+        p += 9;
+
+        for (int open = 1; open > 0;)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c == 0)
+                return true; // the reader rejects it as a whole
+            if (c == '<')
+                ++open;
+            else if (c == '>')
+                --open;
+        }
+    }
+
+    if (! skipSpace (p) || *p != '<')
+        return true; // no root element
+
+    int depth = 0;
+
+    // Each turn reads one element's start tag, p at its '<', then the
+    // content of the innermost open element up to its next child.
+    for (;;)
+    {
+        if (depth >= maxDepth)
+            return false;
+
+        ++p;
+
+        if (endOfName (p) == p)
+        {
+            (void) skipSpace (p);
+
+            if (endOfName (p) == p)
+                return false; // no tag name
+        }
+
+        p = endOfName (p);
+        bool hasContent = false;
+
+        for (;;)
+        {
+            if (! skipSpace (p))
+                return true; // out of text: the reader goes no deeper
+
+            const auto c = *p;
+
+            if (c == '/' && p[1] == '>')
+            {
+                p += 2;
+                break;
+            }
+
+            if (c == '>')
+            {
+                ++p;
+                hasContent = true;
+                break;
+            }
+
+            if (! isNameCharacter (c))
+                return false; // an illegal character in the tag
+
+            p = endOfName (p);
+            (void) skipSpace (p);
+
+            if (*p != '=')
+                return false; // an attribute without a value
+
+            ++p;
+            (void) skipSpace (p);
+            const auto quote = *p;
+
+            // Without a quote the reader ends the element right there and
+            // goes on with the text that follows as its parent's content.
+            if (quote != '"' && quote != '\'')
+                break;
+
+            ++p;
+
+            while (*p != quote)
+                if (p.getAndAdvance() == 0)
+                    return true; // unmatched quotes: the reader stops
+
+            ++p;
+        }
+
+        if (hasContent)
+            ++depth;
+        else if (depth == 0)
+            return true; // the root is complete, and nothing after it is read
+
+        // Content of the innermost open element, up to its next child.
+        for (;;)
+        {
+            if (! skipSpace (p))
+                return true;
+
+            if (*p == '<')
+            {
+                if (p[1] == '/')
+                {
+                    // A closing tag, of whatever name; without a '>' it
+                    // closes every open element in turn.
+                    if (const auto close = p.indexOf ((juce::juce_wchar) '>'); close >= 0)
+                        p += close + 1;
+
+                    if (--depth == 0)
+                        return true;
+
+                    continue;
+                }
+
+                if (p[1] == '!' && juce::CharacterFunctions::compareUpTo (p + 2, juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
+                {
+                    p += 9;
+                    const auto close = p.indexOf (juce::CharPointer_ASCII ("]]>"));
+
+                    if (close < 0)
+                        return true;
+
+                    p += close + 3;
+                    continue;
+                }
+
+                break; // a child element
+            }
+
+            // Text, up to the next '<' that does not open a comment.
+            for (;;)
+            {
+                const auto c = *p;
+
+                if (c == 0)
+                    return true;
+
+                if (c == '<')
+                {
+                    if (! (p[1] == '!' && p[2] == '-' && p[3] == '-'))
+                        break;
+
+                    const auto close = (p + 4).indexOf (juce::CharPointer_ASCII ("-->"));
+
+                    if (close < 0)
+                        return true;
+
+                    p += 4 + close + 3;
+                    continue;
+                }
+
+                ++p;
+            }
+        }
+    }
+}
 } // namespace
 
 bool isReadableXmlText (const juce::String& text)
@@ -66,7 +287,7 @@ bool isReadableXmlText (const juce::String& text)
         {
             const auto* close = std::strstr (p + 2, "?>");
             if (close == nullptr)
-                return true; // unterminated: the reader gives up by itself
+                break; // unterminated: the reader gives up by itself
             p = close + 1;
             continue;
         }
@@ -75,16 +296,19 @@ bool isReadableXmlText (const juce::String& text)
         {
             const auto* close = std::strstr (p + 4, "-->");
             if (close == nullptr)
-                return true;
+                break;
             p = close + 2;
             continue;
         }
 
         // The root element starts here: no processing instruction after it.
-        return std::strstr (p, "<?") == nullptr;
+        if (std::strstr (p, "<?") != nullptr)
+            return false;
+
+        break;
     }
 
-    return true;
+    return nestsNoDeeperThan (Text (bytes), maximumXmlNestingDepth);
 }
 
 } // namespace veldtone

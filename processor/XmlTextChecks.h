@@ -14,7 +14,17 @@ namespace veldtone
     but in front of the root element (the reader loops forever on one
     followed by text inside an element). None of these is ever written by
     this program: its documents are a declaration followed by one element,
-    with only the framework's own escapes in them. */
+    with only the framework's own escapes in them.
+
+    Also false for text whose elements nest deeper than
+    maximumXmlNestingDepth: the reader descends one call per level and runs
+    out of stack on a few ten thousand. */
 bool isReadableXmlText (const juce::String& text);
+
+/** The deepest nesting of elements that is read, the root counting as the
+    first level. The documents this program writes need two at most (a state
+    block's parameters below its root; the settings file has no children);
+    the rest leaves room for foreign children kept in a state block. */
+constexpr int maximumXmlNestingDepth = 16;
 
 } // namespace veldtone

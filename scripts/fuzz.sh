@@ -52,7 +52,7 @@ for fuzzer in "${!corpus[@]}"; do
     work="$build_dir/corpus/${corpus[$fuzzer]}"
     mkdir -p "$work"
     # New inputs go to the work folder; the committed seeds are only read.
-    "$build_dir/$fuzzer" -max_total_time="$seconds" -seed="$seed" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+    "$build_dir/$fuzzer" -max_total_time="$seconds" -seed="$seed" -max_len=1048576 -timeout=20 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$fuzzer-" \
         "$work" "$root/tests/fuzz/corpus/${corpus[$fuzzer]}" > "$build_dir/$fuzzer.log" 2>&1 &
     pids+=("$!:$fuzzer")

@@ -12,6 +12,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     xvfb x11-apps xdotool imagemagick sox lilv-utils lv2-dev
     clang libclang-rt-14-dev valgrind
+    dpkg-dev lintian desktop-file-utils
 )
 
 missing=()

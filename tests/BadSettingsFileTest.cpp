@@ -2,6 +2,7 @@
 // UTF-8, another root or values out of range. Reading them gives the
 // defaults (or the older location's values), never crashes, and never
 // changes the file; only a save rewrites it.
+#include "support/DeepXml.h"
 #include "support/EditorTestAccess.h"
 #include "support/UiSettingsSandbox.h"
 
@@ -79,6 +80,11 @@ std::vector<BadSettings> unusableSettings()
     cases.push_back ({ "an entity holding markup", "<VeldtoneUI defaultSkin=\"wooden\">&<a>&#x4;</VeldtoneUI>" });
     cases.push_back ({ "an entity the reader does not know", "<VeldtoneUI defaultSkin=\"wooden&nbsp;\"/>" });
     cases.push_back ({ "another root", "<Settings defaultSkin=\"wooden\" windowWidth=\"1440\"/>" });
+    // A few ten thousand levels ran the framework's reader out of stack, at
+    // every start of the program.
+    for (const auto& deep : veldtone::testing::deepDocuments ("<VeldtoneUI defaultSkin=\"wooden\">", "</VeldtoneUI>",
+                                                              veldtone::maximumXmlNestingDepth))
+        cases.push_back ({ deep.what, deep.text });
     cases.push_back ({ "huge and unterminated", "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"" + std::string (8 << 20, '9') });
     return cases;
 }
@@ -121,6 +127,25 @@ TEST_P (UnusableSettingsFile, ReadsAsDefaultsOrTheLegacyFileAndIsLeftAsItWas)
 INSTANTIATE_TEST_SUITE_P (Cases, UnusableSettingsFile, testing::Range ((size_t) 0, unusableSettings().size()));
 
 class SettingsValues : public veldtone::testing::UiSettingsSandbox {};
+
+TEST_F (SettingsValues, ChildrenNestedAsDeepAsIsReadAreAcceptedAndKept)
+{
+    const auto below = veldtone::maximumXmlNestingDepth - 1;
+    writeText (veldtone::settingsFile(), "<VeldtoneUI defaultSkin=\"wooden\">"
+                                             + veldtone::testing::nestedElements ("<kept>", "</kept>", below) + "</VeldtoneUI>");
+    EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
+
+    veldtone::saveWindowSize (1000, 600);
+    const auto saved = juce::parseXML (veldtone::settingsFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("defaultSkin"), "wooden");
+
+    int levels = 0;
+    for (auto* element = saved->getChildByName ("kept"); element != nullptr; element = element->getChildByName ("kept"))
+        ++levels;
+    EXPECT_EQ (levels, below);
+    EXPECT_EQ (veldtone::loadWindowSize(), (veldtone::WindowSize { 1000, 600 }));
+}
 
 TEST_F (SettingsValues, OutOfRangeValuesAreClampedAndTheFileIsNotRewrittenByReading)
 {

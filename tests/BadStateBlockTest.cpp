@@ -2,6 +2,7 @@
 // huge, not valid UTF-8 or with values out of range. None of it may crash,
 // leave a parameter outside its range or silence the instrument, and none of
 // it touches the UI settings file.
+#include "support/DeepXml.h"
 #include "support/UiSettingsSandbox.h"
 
 #include "editor/UiSettings.h"
@@ -153,6 +154,13 @@ std::vector<BadBlock> unreadableBlocks()
                        wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>&<a>&#x4;</VeldtoneState>") });
     cases.push_back ({ "unterminated comment", wrappedText ("<!-- <VeldtoneState factoryPreset=\"3\"/>") });
     cases.push_back ({ "unterminated declaration", wrappedText ("<?xml version=\"1.0\" <VeldtoneState/>") });
+
+    // A few ten thousand levels ran the framework's reader out of stack.
+    for (const auto& deep : veldtone::testing::deepDocuments ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>",
+                                                              "</VeldtoneState>",
+                                                              veldtone::maximumXmlNestingDepth))
+        cases.push_back ({ deep.what, wrappedText (deep.text) });
+
     return cases;
 }
 
@@ -283,6 +291,34 @@ TEST (BadStateValues, AHugeDocumentIsTakenWithoutHarm)
     EXPECT_EQ (playing.processor.currentPresetIndex.load(), 1);
     playing.expectEveryParameterInRange();
     EXPECT_TRUE (playing.rendersFiniteAudio());
+}
+
+TEST (BadStateValues, ForeignChildrenNestedAsDeepAsIsReadAreKeptAndSavedAgain)
+{
+    // The root and fifteen levels of foreign children below it: as deep as
+    // is read. The parameter beside them applies, and they are saved again.
+    const auto foreign = veldtone::testing::nestedElements ("<foreign>", "</foreign>", veldtone::maximumXmlNestingDepth - 2)
+                             .insert ((size_t) (veldtone::maximumXmlNestingDepth - 2) * 9, "<deepest/>");
+    PlayingProcessor playing;
+    const auto block = wrappedText ("<VeldtoneState factoryPreset=\"4\"><PARAM id=\"delayTime\" value=\"318\"/>" + foreign + "</VeldtoneState>");
+    playing.processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (valueOf (playing.processor, "delayTime"), 318.0f);
+    EXPECT_EQ (playing.processor.currentPresetIndex.load(), 4);
+
+    juce::MemoryBlock saved;
+    playing.processor.getStateInformation (saved);
+    const auto savedXml = VeldtoneAudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (savedXml, nullptr);
+
+    int levels = 1;
+    for (auto* element = savedXml->getChildByName ("foreign"); element != nullptr; element = element->getChildByName ("foreign"))
+    {
+        ++levels;
+        if (element->getChildByName ("deepest") != nullptr)
+            ++levels;
+    }
+    EXPECT_EQ (levels, veldtone::maximumXmlNestingDepth);
 }
 
 class StateAndSettings : public veldtone::testing::UiSettingsSandbox {};

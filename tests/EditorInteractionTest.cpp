@@ -296,6 +296,31 @@ TEST_F (EditorInteraction, ProgramBoxFollowsTheProcessorWithinOneTickWithoutAppl
     EXPECT_EQ (handlerCalls, 1);
 }
 
+TEST_F (EditorInteraction, ProgramBoxAndKnobsFollowAProgramTheHostChoosesWithinOneTick)
+{
+    auto& box = Access::presetBox (*editor);
+    int handlerCalls = 0;
+    const auto handler = box.onChange;
+    box.onChange = [&] { ++handlerCalls; handler(); };
+
+    for (int program : { 6, 1, 4 })
+    {
+        SCOPED_TRACE (program);
+        processor->setCurrentProgram (program);
+        Access::tick (*editor);
+
+        const auto& preset = veldtone::factoryPresets[(size_t) program];
+        EXPECT_EQ (box.getSelectedId(), program + 1);
+        EXPECT_EQ (box.getText(), juce::String (preset.name));
+        const auto sliders = Access::sliders (*editor);
+        for (size_t i = 0; i < sliders.size(); ++i)
+            EXPECT_NEAR (sliders[i]->getValue(), preset.values[i], 1.0e-4) << veldtone::parameterTable[i].id;
+    }
+
+    // Following the host is display only: the box never applies it again.
+    EXPECT_EQ (handlerCalls, 0);
+}
+
 class SizeSave : public EditorInteraction
 {
 protected:

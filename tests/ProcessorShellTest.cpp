@@ -1,3 +1,5 @@
+#include "support/HeadlessDisplay.h"
+
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -51,27 +53,99 @@ TEST (ProcessorShell, SupportsOnlyAStereoOutput)
     EXPECT_FALSE (processor.isBusesLayoutSupported (layoutOf (stereo, std::nullopt)));
 }
 
-TEST (ProcessorShell, HostSeesOneUnnamedProgramThatChangesNothing)
+TEST (ProcessorShell, HostSeesTheSevenFactoryPrograms)
 {
     VeldtoneAudioProcessor processor;
-    processor.applyFactoryPreset (3);
+    const auto names = VeldtoneAudioProcessor::getFactoryPresetNames();
+
+    ASSERT_EQ (processor.getNumPrograms(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (processor.getProgramName (i), names[i]);
+    EXPECT_EQ (processor.getProgramName (-1), "");
+    EXPECT_EQ (processor.getProgramName (7), "");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    // The host's choice does what the editor's program box does.
+    processor.setCurrentProgram (4);
+    EXPECT_EQ (processor.getCurrentProgram(), 4);
+    EXPECT_EQ (processor.currentPresetIndex.load(), 4);
+    for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
+        EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id),
+                         VeldtoneAudioProcessor::getFactoryPreset (4).values[i])
+            << veldtone::parameterTable[i].id;
+
+    // A program chosen in the editor, or restored, is the host's current one.
+    processor.applyFactoryPreset (2);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+}
+
+TEST (ProcessorShell, SettingTheCurrentProgramAgainOrAnUnofferedOneOrRenamingChangesNothing)
+{
+    VeldtoneAudioProcessor processor;
+    processor.setCurrentProgram (3);
+    VeldtoneAudioProcessor::setParameterValue (processor.parameterState, "delayTime", 500.0f);
+    VeldtoneAudioProcessor::setParameterValue (processor.parameterState, "timbre", 0.1f);
 
     juce::MemoryBlock before;
     processor.getStateInformation (before);
 
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
-
-    processor.setCurrentProgram (4);
-    processor.changeProgramName (0, "Mine");
+    processor.setCurrentProgram (3);
+    processor.setCurrentProgram (-1);
+    processor.setCurrentProgram (7);
+    processor.changeProgramName (3, "Mine");
 
     juce::MemoryBlock after;
     processor.getStateInformation (after);
     EXPECT_EQ (before, after);
-    EXPECT_EQ (processor.currentPresetIndex.load(), 3);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (processor.getProgramName (3), "Dry Bone Keys");
+    EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, "delayTime"), 500.0f);
+}
+
+TEST (ProcessorShell, AProgramIndexOutsideTheListIsShownToHostsAsTheNearestAndChangesNothing)
+{
+    // A foreign state's index: the host hears of the nearest program, and
+    // setting that one (as a host bringing its control in line does) keeps
+    // the restored values.
+    for (const auto& [stored, shown] : { std::pair { 12, 6 }, std::pair { -3, 0 } })
+    {
+        SCOPED_TRACE (stored);
+        VeldtoneAudioProcessor processor;
+        const juce::String document = "<VeldtoneState factoryPreset=\"" + juce::String (stored)
+                                      + "\"><PARAM id=\"delayTime\" value=\"500\"/></VeldtoneState>";
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (document), block);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_EQ (processor.currentPresetIndex.load(), stored);
+        EXPECT_EQ (processor.getCurrentProgram(), shown);
+        processor.setCurrentProgram (shown);
+        EXPECT_EQ (processor.currentPresetIndex.load(), stored);
+        EXPECT_FLOAT_EQ (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, "delayTime"), 500.0f);
+    }
+}
+
+TEST (ProcessorShell, ChoosingAProgramTellsTheHostThatTheProgramChanged)
+{
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            programChanges += details.programChanged ? 1 : 0;
+        }
+        int programChanges = 0;
+    } host;
+
+    VeldtoneAudioProcessor processor;
+    processor.addListener (&host);
+    processor.applyFactoryPreset (2);
+    EXPECT_EQ (host.programChanges, 1);
+    processor.setCurrentProgram (2); // already current
+    EXPECT_EQ (host.programChanges, 1);
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (host.programChanges, 2);
+    processor.removeListener (&host);
 }
 
 TEST (ProcessorShell, CreatesANewEditorEachTime)

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <csignal>
+#include <functional>
+#include <utility>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -200,44 +204,86 @@ TEST_F (UiSettings, AFolderThatCannotBeCreatedMakesSavesDoNothing)
     EXPECT_EQ (loadWindowSize(), (WindowSize { 1280, 768 }));
 }
 
-TEST_F (UiSettings, AFailedWriteLeavesTheValidFileAsItWas)
+/** Files may grow to no more than a few bytes while this lives: writes beyond
+    that fail (as on a full disk), for every user, root included. */
+class FileSizeLimit
 {
-    saveDefaultSkin (Skins::wooden);
-    const auto before = settingsFile().loadFileAsString();
-
-    // A folder that cannot be written to: the replacement is never made.
-    const auto folder = settingsFile().getParentDirectory();
-    ASSERT_EQ (chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
-
-    if (access (folder.getFullPathName().toRawUTF8(), W_OK) == 0)
+public:
+    explicit FileSizeLimit (rlim_t bytes)
     {
-        chmod (folder.getFullPathName().toRawUTF8(), 0755);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        getrlimit (RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        applied = setrlimit (RLIMIT_FSIZE, &limited) == 0;
     }
 
-    saveWindowSize (1000, 600);
-    saveDefaultSkin (Skins::cosmic);
-    chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    bool applied = false;
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+TEST_F (UiSettings, AFailedWriteLeavesTheValidFileAsItWas)
+{
+    saveWindowSize (1440, 900);
+    saveDefaultSkin (Skins::wooden);
+    const auto before = settingsFile().loadFileAsString();
+    ASSERT_GT (before.length(), 40);
+
+    {
+        // Every new file is cut off after 16 bytes, well inside the element.
+        FileSizeLimit limit (16);
+        ASSERT_TRUE (limit.applied);
+        saveWindowSize (1000, 600);
+        saveDefaultSkin (Skins::cosmic);
+    }
 
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
     EXPECT_EQ (loadDefaultSkin(), Skins::wooden);
+    EXPECT_EQ (loadWindowSize(), (WindowSize { 1440, 900 }));
+
+    // Nothing half-written is left beside it.
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
 TEST_F (UiSettings, AnUnreadableCurrentFileFallsBackToTheLegacyOne)
 {
-    writeText (settingsFile(), "<VeldtoneUI defaultSkin=\"cosmic\" windowWidth=\"1000\"/>");
-    writeText (legacySettingsFile(), "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1200\"/>");
-    ASSERT_EQ (chmod (settingsFile().getFullPathName().toRawUTF8(), 0), 0);
+    // Ways the current file cannot be read that hold for every user, root
+    // included: a plain file where its folder belongs (the path does not
+    // lead anywhere), and a link to a file that is there but whose every
+    // read fails (this process's own memory, read from address 0).
+    const auto folder = settingsFile().getParentDirectory();
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        { "a file where the folder belongs", [&] { writeText (folder, "not a folder"); } },
+        { "a file whose reads fail",
+          [&]
+          {
+              (void) folder.createDirectory();
+              ASSERT_EQ (symlink ("/proc/self/mem", settingsFile().getFullPathName().toRawUTF8()), 0);
+              ASSERT_TRUE (settingsFile().existsAsFile());
+          } },
+    };
 
-    if (access (settingsFile().getFullPathName().toRawUTF8(), R_OK) == 0)
+    for (const auto& [what, makeUnreadable] : cases)
     {
-        chmod (settingsFile().getFullPathName().toRawUTF8(), 0644);
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    }
+        SCOPED_TRACE (what);
+        veldtone::testing::removeUiSettings();
+        writeText (legacySettingsFile(), "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1200\"/>");
+        makeUnreadable();
+        ASSERT_TRUE (settingsFile().loadFileAsString().isEmpty());
 
-    EXPECT_EQ (loadDefaultSkin(), Skins::wooden);
-    EXPECT_EQ (loadWindowSize(), (WindowSize { 1200, 768 }));
-    chmod (settingsFile().getFullPathName().toRawUTF8(), 0644);
+        EXPECT_EQ (loadDefaultSkin(), Skins::wooden);
+        EXPECT_EQ (loadWindowSize(), (WindowSize { 1200, 768 }));
+    }
 }
 
 TEST (UiSettingsText, LeadingIntegerFollowsTheCRules)

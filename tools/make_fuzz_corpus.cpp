@@ -6,6 +6,7 @@
 // Usage: make_fuzz_corpus <output folder>  (creates state/, ui-settings/,
 // scala-scale/, keyboard-map/ and midi/ in it)
 #include "processor/VeldtoneAudioProcessor.h"
+#include "processor/XmlTextChecks.h"
 #include "tests/support/SmfBytes.h"
 
 #include <iostream>
@@ -27,6 +28,19 @@ void writeStateDocument (const juce::String& xmlText, const juce::File& folder, 
     if (auto xml = juce::parseXML (xmlText))
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
 
+    folder.getChildFile (name).replaceWithData (block.getData(), block.getSize());
+}
+
+/** A block around text written as it is, not as the framework would write it. */
+void writeStateText (const std::string& text, const juce::File& folder, const juce::String& name)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream stream (block, false);
+    stream.writeInt (0x21324356);
+    stream.writeInt ((int) text.size());
+    stream.write (text.data(), text.size());
+    stream.writeByte (0);
+    stream.flush();
     folder.getChildFile (name).replaceWithData (block.getData(), block.getSize());
 }
 
@@ -165,17 +179,27 @@ int main (int argc, char** argv)
     writeStateDocument ("<VeldtoneState factoryPreset=\"2\" factoryPreset=\"4\"><PARAM id=\"dynamics\" value=\"0.25\" value=\"0.75\"/>"
                         "<PARAM id=\"timbre\" value=\"0.2e200000137090683\"/></VeldtoneState>",
                         stateFolder, "duplicate-attribute-long-exponent.bin");
+    writeStateText ("<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>",
+                    stateFolder, "processing-instruction.bin");
+
+    // Nesting: 50 000 levels ran the reader out of stack; the deepest that
+    // is read, foreign children below the root, is the edge to mutate around.
+    const auto repeated = [] (const char* text, int count)
     {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream stream (block, false);
-        const std::string text = "<VeldtoneState factoryPreset=\"3\"><?x?>text<PARAM id=\"damping\" value=\"1\"/></VeldtoneState>";
-        stream.writeInt (0x21324356);
-        stream.writeInt ((int) text.size());
-        stream.write (text.data(), text.size());
-        stream.writeByte (0);
-        stream.flush();
-        stateFolder.getChildFile ("processing-instruction.bin").replaceWithData (block.getData(), block.getSize());
-    }
+        std::string result;
+        for (int i = 0; i < count; ++i)
+            result += text;
+        return result;
+    };
+    writeStateText ("<VeldtoneState factoryPreset=\"3\">" + repeated ("<a>", 50000), stateFolder, "nested-deep.bin");
+    writeStateText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>"
+                        + repeated ("<a v=\"/>\">", veldtone::maximumXmlNestingDepth - 1) + "<b/>"
+                        + repeated ("</a>", veldtone::maximumXmlNestingDepth - 1) + "</VeldtoneState>",
+                    stateFolder, "nested-as-deep-as-read.bin");
+    settingsFolder.getChildFile ("nested-deep.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">" + repeated ("<a>", 50000));
+    settingsFolder.getChildFile ("nested-as-deep-as-read.xml")
+        .replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">" + repeated ("<a><!-- x -->", veldtone::maximumXmlNestingDepth - 1)
+                          + repeated ("</a>", veldtone::maximumXmlNestingDepth - 1) + "</VeldtoneUI>");
     settingsFolder.getChildFile ("character-reference-at-end.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">&#x");
     settingsFolder.getChildFile ("entity-holding-markup.xml").replaceWithText ("<VeldtoneUI defaultSkin=\"wooden\">&<a>&#x4;</VeldtoneUI>");
     writeStateDocument ("<VeldtoneState factoryPreset=\"3\" note=\"a &amp; b &#10;&#x41;\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>",

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,26 @@ constexpr ExpectedParameter expectedParameters[] = {
 };
 
 constexpr int numExpectedParameters = (int) std::size (expectedParameters);
+
+/** The seven factory programs a host should offer, with the plain values
+    each sets, in the order of expectedParameters. */
+struct ExpectedProgram
+{
+    const char* name;
+    float values[numExpectedParameters];
+};
+
+constexpr ExpectedProgram expectedPrograms[] = {
+    { "Natural Field",   { 0.86f, 0.72f, 0.50f, 0.74f, 0.74f, 0.18f, 0.12f, 0.0f,   1.08f } },
+    { "Ghostly Bells",   { 0.92f, 0.80f, 0.63f, 0.82f, 0.86f, 0.08f, 0.46f, 318.0f, 1.55f } },
+    { "Hollow Temple",   { 0.78f, 0.63f, 0.34f, 0.51f, 0.42f, 0.42f, 0.38f, 242.0f, 1.30f } },
+    { "Dry Bone Keys",   { 0.95f, 0.86f, 0.57f, 0.88f, 0.97f, 0.70f, 0.03f, 0.0f,   0.92f } },
+    { "Farrowlight",     { 0.84f, 0.76f, 0.78f, 0.68f, 0.66f, 0.20f, 0.58f, 437.0f, 1.85f } },
+    { "Submerged Relic", { 0.68f, 0.55f, 0.22f, 0.26f, 0.18f, 0.55f, 0.42f, 182.0f, 1.42f } },
+    { "Alien Music Box", { 0.90f, 0.79f, 0.69f, 0.92f, 0.90f, 0.30f, 0.29f, 126.0f, 1.66f } },
+};
+
+constexpr int numExpectedPrograms = (int) std::size (expectedPrograms);
 
 float normalise (const ExpectedParameter& p, float plain)
 {
@@ -168,15 +190,28 @@ std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& formatName,
     return instance;
 }
 
+/** The program-change parameter through which a VST3 host chooses among
+    the programs, or nullptr. */
+juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == "Program")
+            return parameter;
+
+    return nullptr;
+}
+
 /** The instrument's own parameters among what the host lists, in host
-    order. The wrappers add their own: the VST3 one a bypass switch and, for
-    MIDI controllers, a bank of parameters that cannot be automated. */
+    order. The wrappers add their own: the VST3 one a bypass switch, the
+    program-change parameter and, for MIDI controllers, a bank of parameters
+    that cannot be automated. */
 juce::Array<juce::AudioProcessorParameter*> instrumentParameters (juce::AudioPluginInstance& instance)
 {
     juce::Array<juce::AudioProcessorParameter*> result;
 
     for (auto* parameter : instance.getParameters())
-        if (parameter != instance.getBypassParameter() && parameter->isAutomatable())
+        if (parameter != instance.getBypassParameter() && parameter != programParameter (instance)
+            && parameter->isAutomatable())
             result.add (parameter);
 
     return result;
@@ -250,6 +285,42 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** The host's index of the program with this name, or -1. */
+int hostProgramIndex (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (int i = 0; i < instance.getNumPrograms(); ++i)
+        if (instance.getProgramName (i) == name)
+            return i;
+
+    return -1;
+}
+
+/** The nine values (normalised, in the order of expectedParameters) as the
+    instrument itself holds them: its state saved through the host and
+    loaded into a new instance, which the host then reads. Values the
+    instrument changes by itself reach the framework's VST3 host only that
+    way. */
+std::vector<float> valuesTheInstrumentSaves (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+
+    auto reader = load (instance.getPluginDescription().pluginFormatName);
+    if (reader == nullptr)
+        return {};
+
+    reader->setStateInformation (state.getData(), (int) state.getSize());
+    render (*reader, 512, 512);
+    pumpMessages (50);
+
+    std::vector<float> values;
+    for (auto* parameter : parametersByName (*reader))
+        values.push_back (parameter->getValue());
+
+    reader->releaseResources();
+    return values;
 }
 
 //==============================================================================
@@ -362,6 +433,114 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresIntoANewInstance)
             << expectedParameters[i].name;
 
     restored->releaseResources();
+}
+
+TEST_P (HostedPlugin, OffersTheSevenFactoryProgramsEachSettingTheNineValues)
+{
+    ASSERT_EQ (instance->getNumPrograms(), numExpectedPrograms);
+
+    // The VST3 host lists the programs in their own order; the framework's
+    // LV2 host in an order of its own, so there only the names are matched.
+    std::vector<int> factoryIndexOf;
+    for (int i = 0; i < numExpectedPrograms; ++i)
+    {
+        const auto name = instance->getProgramName (i);
+        const auto found = std::find_if (std::begin (expectedPrograms), std::end (expectedPrograms),
+                                         [&] (const ExpectedProgram& p) { return name == p.name; });
+        ASSERT_NE (found, std::end (expectedPrograms)) << "an unknown program \"" << name << "\"";
+        factoryIndexOf.push_back ((int) (found - std::begin (expectedPrograms)));
+    }
+    EXPECT_EQ (std::set<int> (factoryIndexOf.begin(), factoryIndexOf.end()).size(), (size_t) numExpectedPrograms);
+    if (juce::String (GetParam()) == "VST3")
+    {
+        for (int i = 0; i < numExpectedPrograms; ++i)
+            EXPECT_EQ (factoryIndexOf[(size_t) i], i);
+    }
+
+    // Every choice a change: the first program last.
+    for (int hostIndex = numExpectedPrograms - 1; hostIndex >= 0; --hostIndex)
+    {
+        const auto& expected = expectedPrograms[factoryIndexOf[(size_t) hostIndex]];
+        SCOPED_TRACE (expected.name);
+        instance->setCurrentProgram (hostIndex);
+        render (*instance, 512, 512);
+        pumpMessages (20);
+        EXPECT_EQ (instance->getCurrentProgram(), hostIndex);
+
+        const auto values = valuesTheInstrumentSaves (*instance);
+        ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR (values[i], normalise (expectedParameters[i], expected.values[i]), 1.0e-4f) << expectedParameters[i].name;
+    }
+}
+
+TEST_P (HostedPlugin, SettingTheRestoredProgramAfterRestoringAStateKeepsEveryTweak)
+{
+    // A program, then every value tweaked away from it, saved by the host.
+    // (The framework's LV2 host numbers the presets differently in each
+    // instance, so the program is found by its name in each.)
+    const auto program = hostProgramIndex (*instance, "Farrowlight");
+    ASSERT_GE (program, 0);
+    constexpr float tweaked[numExpectedParameters] = { 0.25f, 0.5f, 0.875f, 0.125f, 0.375f, 0.625f, 0.5f, 100.0f, 0.5f };
+    instance->setCurrentProgram (program);
+    for (int i = 0; i < 5; ++i)
+    {
+        render (*instance, 512, 512);
+        pumpMessages (20);
+    }
+
+    auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost (normalise (expectedParameters[i], tweaked[i]));
+    render (*instance, 512, 512);
+    pumpMessages (50);
+
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+
+    // Reopening the project: the state is restored, then the host sets the
+    // program it remembers, which is the same one.
+    auto restored = load (GetParam());
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    render (*restored, 512, 512);
+    pumpMessages (50);
+    const auto sameProgram = hostProgramIndex (*restored, "Farrowlight");
+    ASSERT_GE (sameProgram, 0);
+    restored->setCurrentProgram (sameProgram);
+    render (*restored, 512, 512);
+    pumpMessages (50);
+
+    const auto values = valuesTheInstrumentSaves (*restored);
+    ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR (values[i], normalise (expectedParameters[i], tweaked[i]), 1.0e-4f) << expectedParameters[i].name;
+
+    restored->releaseResources();
+}
+
+TEST (HostedVst3, ChoosesProgramsThroughItsProgramChangeParameter)
+{
+    auto instance = load ("VST3");
+    ASSERT_NE (instance, nullptr);
+    auto* parameter = programParameter (*instance);
+    ASSERT_NE (parameter, nullptr);
+
+    // One step per program, each shown by its name.
+    EXPECT_EQ (parameter->getNumSteps(), numExpectedPrograms);
+    for (int i = 0; i < numExpectedPrograms; ++i)
+        EXPECT_EQ (parameter->getText ((float) i / (float) (numExpectedPrograms - 1), 100), expectedPrograms[i].name);
+
+    // Automating it chooses the program.
+    parameter->setValueNotifyingHost (5.0f / 6.0f);
+    render (*instance, 512, 512);
+    pumpMessages (50);
+    EXPECT_EQ (instance->getCurrentProgram(), 5);
+    const auto values = valuesTheInstrumentSaves (*instance);
+    ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR (values[i], normalise (expectedParameters[i], expectedPrograms[5].values[i]), 1.0e-4f) << expectedParameters[i].name;
 }
 
 TEST_P (HostedPlugin, PlaysANoteAtItsPitch)

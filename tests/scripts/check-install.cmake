@@ -28,14 +28,28 @@ function(list_files root out)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+function(validate_desktop_entry name entry)
+    execute_process(COMMAND desktop-file-validate "${entry}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+        fail("${name}: desktop-file-validate ${entry}: ${output} (${result})")
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 # install_and_check(<name> <prefix> <readme-root> <files relative to work dir>...)
 # <readme-root> is how the README writes the folder that stands for the
 # work dir ("~" for the home, "/usr/local" for the system-wide prefix).
+# With <prefix> given as "-", no prefix is named: the build's own (per user) applies.
 function(install_and_check name prefix readme_root)
     set(expected ${ARGN})
+    set(prefix_option --prefix "${prefix}")
+    if(prefix STREQUAL "-")
+        set(prefix "${work}/home/.local")
+        set(prefix_option "")
+    endif()
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -E env "HOME=${work}/home"
-                "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                "${CMAKE_COMMAND}" --install "${BUILD_DIR}" ${prefix_option}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
         fail("${name}: cmake --install failed: ${output}")
@@ -69,6 +83,7 @@ function(install_and_check name prefix readme_root)
     if(NOT desktop MATCHES "\nExec=\"${prefix}/bin/Veldtone\"\n" OR NOT desktop MATCHES "\nIcon=veldtone\n")
         fail("${name}: the desktop entry does not start ${prefix}/bin/Veldtone with the icon veldtone:\n${desktop}")
     endif()
+    validate_desktop_entry("${name}" "${prefix}/share/applications/veldtone.desktop")
 
     # Uninstall from the manifest: nothing of ours is left.
     execute_process(
@@ -99,6 +114,21 @@ install_and_check("per user" "${work}/home/.local" "~"
     home/.local/share/applications/veldtone.desktop
     home/.local/${icon})
 
+# Configured by one user, installed by another: without a prefix, the files
+# go to the installing user's home.
+file(STRINGS "${BUILD_DIR}/CMakeCache.txt" per_user_prefix REGEX "^VELDTONE_PER_USER_PREFIX:")
+if(per_user_prefix)
+    install_and_check("per user, installed by another user than configured" "-" "~"
+        home/.vst3/Veldtone.vst3/Contents/x86_64-linux/Veldtone.so
+        home/.lv2/Veldtone.lv2/manifest.ttl
+        home/.local/bin/Veldtone
+        home/.local/bin/veldtone-render
+        home/.local/share/applications/veldtone.desktop
+        home/.local/${icon})
+else()
+    message(STATUS "The build was configured with a prefix of its own: the install-time per-user prefix is not checked.")
+endif()
+
 install_and_check("system-wide" "${work}/usr/local" "/usr/local"
     usr/local/lib/vst3/Veldtone.vst3/Contents/x86_64-linux/Veldtone.so
     usr/local/lib/lv2/Veldtone.lv2/libVeldtone.so
@@ -107,6 +137,28 @@ install_and_check("system-wide" "${work}/usr/local" "/usr/local"
     usr/local/bin/veldtone-render
     usr/local/share/applications/veldtone.desktop
     usr/local/${icon})
+
+# A prefix with a space, '%', '$' and '"' in it: the desktop entry's Exec
+# line quotes and escapes the path as the desktop-entry format asks (written
+# out here by hand), and the entry validates.
+set(odd_prefix "${work}/odd prefix%1 $HOME \"q\"")
+execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env "HOME=${work}/home" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${odd_prefix}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    fail("odd prefix: cmake --install failed: ${output}")
+else()
+    file(STRINGS "${odd_prefix}/share/applications/veldtone.desktop" exec_line REGEX "^Exec=")
+    set(expected_exec "Exec=\"${work}/odd prefix%%1 \\\\$HOME \\\\\"q\\\\\"/bin/Veldtone\"")
+    if(NOT exec_line STREQUAL expected_exec)
+        fail("odd prefix: the Exec line is\n  ${exec_line}\nnot\n  ${expected_exec}")
+    endif()
+    validate_desktop_entry("odd prefix" "${odd_prefix}/share/applications/veldtone.desktop")
+    if(NOT EXISTS "${odd_prefix}/bin/Veldtone")
+        fail("odd prefix: the standalone is not at ${odd_prefix}/bin/Veldtone")
+    endif()
+endif()
+file(REMOVE "${manifest}")
 
 if(EXISTS "${saved_manifest}")
     file(RENAME "${saved_manifest}" "${manifest}")

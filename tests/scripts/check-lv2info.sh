@@ -5,6 +5,8 @@
 # ranges and defaults. The framework publishes the parameters as LV2
 # parameters (patch:writable) rather than as control ports, so they are read
 # from lilv's description of the plug-in and from the data files it lists.
+# The seven factory programs are presets, each naming its program; what each
+# sets is checked where a host loads them (the hosting tests).
 # Usage: check-lv2info.sh <folder holding Veldtone.lv2> <plug-in URI>
 set -eu
 LV2_PATH="$1"
@@ -26,6 +28,38 @@ lv2info "$uri" > "$work/info" || fail "lv2info failed"
 lv2info -p "$work/plugin.ttl" "$uri" > /dev/null || fail "lv2info -p failed"
 head -n 1 "$work/info" | grep -qx "$uri" || fail "lv2info does not describe $uri"
 grep -q "Name: *Veldtone$" "$work/info" || fail "name is not Veldtone"
+grep -q "Author: *Farrowlight$" "$work/info" || fail "author is not Farrowlight"
+grep -q "Author Homepage: *https://farrowlight.example.invalid/$" "$work/info" || fail "no homepage, or not the company's"
+grep -q "Author Email: *mailto:info@farrowlight.example.invalid$" "$work/info" || fail "no e-mail address, or not the company's"
+
+# The bundle's data files, as lv2info names them under "Data URIs".
+data_files=$(sed -n 's|^.*\(file://[^ ]*\.ttl\)$|\1|p' "$work/info" | sed 's|^file://||' | sort -u)
+[ -n "$data_files" ] || fail "lv2info names no data files"
+
+# Presets: lv2info lists their names below "Presets:", up to the next field.
+awk '
+    /^\tPresets:/ { on = 1; next }
+    on && /^\t[A-Z][^:]*:/ { exit }
+    on && NF { sub(/^[ \t]+/, ""); print }
+' "$work/info" > "$work/presets"
+preset_count=$(wc -l < "$work/presets")
+[ "$preset_count" -eq 7 ] || fail "expected 7 presets, found $preset_count"
+
+# Each program by name, with the index of the program it sets (the bundle's
+# data holds the preset's label and its program in one statement).
+program=0
+for name in "Natural Field" "Ghostly Bells" "Hollow Temple" "Dry Bone Keys" "Farrowlight" "Submerged Relic" "Alien Music Box"; do
+    grep -qx "$name" "$work/presets" || fail "preset \"$name\" is not listed"
+    # shellcheck disable=SC2086
+    statement=$(awk -v label="rdfs:label \"$name\"" '
+        /a pset:Preset/ { block = "" }
+        { block = block $0 "\n" }
+        /\.[[:space:]]*$/ { if (index(block, label) > 0) { printf "%s", block; exit } block = "" }
+    ' $data_files)
+    printf '%s' "$statement" | grep -q "lv2:appliesTo <$uri>" || fail "preset \"$name\" does not apply to $uri"
+    printf '%s' "$statement" | grep -q "\"$program\"^^xsd:int" || fail "preset \"$name\" does not set program $program"
+    program=$((program + 1))
+done
 
 # Ports: the text form lists each port's types on the lines after "Port N:".
 awk '
@@ -53,9 +87,7 @@ awk '
 ' "$work/plugin.ttl" || fail "no atom input port supporting MIDI events"
 
 # The nine parameters the plug-in lets a host write, and their ranges as
-# given in the bundle's data (the files lv2info names under "Data URIs").
-data_files=$(sed -n 's|^.*\(file://[^ ]*\.ttl\)$|\1|p' "$work/info" | sed 's|^file://||' | sort -u)
-[ -n "$data_files" ] || fail "lv2info names no data files"
+# given in the bundle's data.
 
 check_parameter() {
     id="$1" label="$2" minimum="$3" maximum="$4" default="$5"
@@ -99,4 +131,4 @@ check_parameter reverbMix "Reverb Mix" 0 0.75 0.12
 check_parameter delayTime "Delay Time" 0 750 0
 check_parameter stereoSpread "Stereo Spread" 0 2 1.08
 
-echo "ok: $uri (2 audio outputs, MIDI input, 9 parameters)"
+echo "ok: $uri (2 audio outputs, MIDI input, 9 parameters, 7 presets, homepage and e-mail)"
