@@ -130,9 +130,7 @@ private:
     // Where the note is; its decay envelope is where the last block left it.
     Playhead playhead;
 
-    // The per-sample decay factor the envelope was following (0 until the
-    // note's first block) and the attack ramp's step of the last block.
-    float envelopeMultiplier = 0.0f;
+    // The attack ramp's step and the low-pass pole of the last block.
     float lastAttackStep = 1.0f;
     float lastLowPassPole = 0.0f;
 
