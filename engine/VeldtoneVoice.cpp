@@ -332,8 +332,10 @@ bool VeldtoneVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 void VeldtoneVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
-    sample = &findNearestSample (*bank, midiNoteNumber);
+    // The recording nearest to where the note sounds in the tuning (in equal
+    // temperament, the one nearest to its own key).
     noteNumber = midiNoteNumber;
+    sample = &findNearestSampleToPitch (*bank, parameters->tuning.pitchOf (noteNumber));
     pitchWheel = currentPitchWheelPosition;
     playhead = {};
     releasing = false;

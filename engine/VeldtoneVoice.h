@@ -48,9 +48,10 @@ public:
     bool appliesToChannel (int midiChannel) override;
 };
 
-/** Plays the bank recording nearest to its note, pitched by linear
-    interpolation, through a one-pole low-pass per side, with a mallet attack
-    ramp, an exponential decay and an exponential release. It reads the bank
+/** Plays the bank recording nearest to where its note sounds in the tuning,
+    pitched by linear interpolation, through a one-pole low-pass per side,
+    with a mallet attack ramp, an exponential decay and an exponential
+    release. It reads the bank
     and the parameters of the synthesiser that owns it, and owns neither. */
 class VeldtoneVoice : public juce::SynthesiserVoice
 {
