@@ -77,7 +77,8 @@ TEST (ParameterJump, NoParameterClicksWhenItJumpsBetweenItsEndsWhileAChordRings)
     {
         for (bool upwards : { true, false })
         {
-            // Damping lowered: the voices' own decay, left for them (below).
+            // Damping lowered: by 1 s the damped chord has died away; tested
+            // below, earlier.
             if (juce::String (info.id) == ids::damping && ! upwards)
                 continue;
 
