@@ -3,6 +3,7 @@
 #include <BinaryData.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -85,6 +86,17 @@ const BarSample& findNearestSample (const std::vector<BarSample>& bank, int midi
 
     for (const auto& sample : bank)
         if (std::abs (sample.rootNote - midiNoteNumber) < std::abs (nearest->rootNote - midiNoteNumber))
+            nearest = &sample;
+
+    return *nearest;
+}
+
+const BarSample& findNearestSampleToPitch (const std::vector<BarSample>& bank, double pitch)
+{
+    const BarSample* nearest = &bank.front();
+
+    for (const auto& sample : bank)
+        if (std::abs ((double) sample.rootNote - pitch) < std::abs ((double) nearest->rootNote - pitch))
             nearest = &sample;
 
     return *nearest;

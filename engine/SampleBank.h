@@ -69,3 +69,10 @@ void appendBarSample (std::vector<BarSample>& bank,
 /** The recording whose root note is nearest to the note; on a tie the earlier
     (lower) one. The bank must not be empty. */
 const BarSample& findNearestSample (const std::vector<BarSample>& bank, int midiNoteNumber);
+
+/** The recording whose root note is nearest to a pitch on the equal-tempered
+    note scale (a tuned note's pitch, 69 for 440 Hz, fractions allowed); on a
+    tie the earlier (lower) one. For a whole-numbered pitch this is the
+    recording findNearestSample picks for that note. The bank must not be
+    empty. */
+const BarSample& findNearestSampleToPitch (const std::vector<BarSample>& bank, double pitch);

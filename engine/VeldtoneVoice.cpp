@@ -332,13 +332,14 @@ bool VeldtoneVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 void VeldtoneVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
-    sample = &findNearestSample (*bank, midiNoteNumber);
+    // The recording nearest to where the note sounds in the tuning (in equal
+    // temperament, the one nearest to its own key).
     noteNumber = midiNoteNumber;
+    sample = &findNearestSampleToPitch (*bank, parameters->tuning.pitchOf (noteNumber));
     pitchWheel = currentPitchWheelPosition;
     playhead = {};
     releasing = false;
     stealPending = false;
-    envelopeMultiplier = 0.0f;
 
     // The velocity curve: its exponent falls from 1.85 (dynamics 0) to 0.72
     // (dynamics 1); the sensitivity blends from a flat gain to the full curve.
@@ -491,20 +492,14 @@ void VeldtoneVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const auto attackStep = 1.0f / attack;
     const auto a = std::exp (-juce::MathConstants<float>::twoPi * (1400.0f + 16500.0f * std::pow (hardness, 1.65f)) / fs);
 
-    // The decay follows the note's age, so a change of damping moves a
-    // sounding note onto the new curve from here on.
+    // The decay goes on from where the envelope is, at the rate the damping
+    // of the moment sets: a change of damping bends the decay without a step
+    // in level, and while damping stays put the envelope simply carries on,
+    // so that where the framework splits a block (at MIDI events) changes
+    // nothing in the sound, down to the last bit.
     const auto ring = 1.0f - damping;
     const auto tau = juce::jmax ((0.1f + 4.2f * ring * ring) * fs, 1.0f);
     const auto decayMultiplier = std::exp (-1.0f / tau);
-
-    // While damping stays put the envelope simply carries on, so that where
-    // the framework splits a block (at MIDI events) changes nothing in the
-    // sound, down to the last bit.
-    if (decayMultiplier != envelopeMultiplier)
-    {
-        playhead.envelope = std::pow (decayMultiplier, (float) playhead.samplesRendered);
-        envelopeMultiplier = decayMultiplier;
-    }
 
     lastAttackStep = attackStep;
     lastLowPassPole = a;

@@ -48,9 +48,10 @@ public:
     bool appliesToChannel (int midiChannel) override;
 };
 
-/** Plays the bank recording nearest to its note, pitched by linear
-    interpolation, through a one-pole low-pass per side, with a mallet attack
-    ramp, an exponential decay and an exponential release. It reads the bank
+/** Plays the bank recording nearest to where its note sounds in the tuning,
+    pitched by linear interpolation, through a one-pole low-pass per side,
+    with a mallet attack ramp, an exponential decay and an exponential
+    release. It reads the bank
     and the parameters of the synthesiser that owns it, and owns neither. */
 class VeldtoneVoice : public juce::SynthesiserVoice
 {
@@ -130,9 +131,7 @@ private:
     // Where the note is; its decay envelope is where the last block left it.
     Playhead playhead;
 
-    // The per-sample decay factor the envelope was following (0 until the
-    // note's first block) and the attack ramp's step of the last block.
-    float envelopeMultiplier = 0.0f;
+    // The attack ramp's step and the low-pass pole of the last block.
     float lastAttackStep = 1.0f;
     float lastLowPassPole = 0.0f;
 

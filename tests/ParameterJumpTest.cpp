@@ -77,7 +77,8 @@ TEST (ParameterJump, NoParameterClicksWhenItJumpsBetweenItsEndsWhileAChordRings)
     {
         for (bool upwards : { true, false })
         {
-            // Damping lowered: the voices' own decay, left for them (below).
+            // Damping lowered: by 1 s the damped chord has died away; tested
+            // below, earlier.
             if (juce::String (info.id) == ids::damping && ! upwards)
                 continue;
 
@@ -92,12 +93,10 @@ TEST (ParameterJump, NoParameterClicksWhenItJumpsBetweenItsEndsWhileAChordRings)
     }
 }
 
-// Each voice's decay follows the damping of the moment at every block, so
-// lowering the damping while a heavily damped chord rings lifts the voices
-// from their short decay curve onto the long one in one step: about +25 dB at
-// once, +16.7 dB of bend over the music. The voices' decay has to glide from
-// one curve to the other for this to pass.
-TEST (ParameterJump, DISABLED_DampingLoweredWhileAHeavilyDampedChordRingsDoesNotClick)
+// Lowering the damping while a heavily damped chord rings slows each voice's
+// decay from the level it has reached, rather than lifting it onto the long
+// decay curve at the note's age (some +25 dB at once).
+TEST (ParameterJump, DampingLoweredWhileAHeavilyDampedChordRingsDoesNotClick)
 {
     VeldtoneAudioProcessor processor;
     set (processor, ids::damping, 1.0f);

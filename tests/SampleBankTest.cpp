@@ -268,12 +268,22 @@ TEST (SampleBank, EveryNoteFindsTheNearestRecordingWithTiesGoingDown)
     int covered = 0;
     for (const auto& range : map)
         for (int note = range.first; note <= range.last; ++note, ++covered)
+        {
             EXPECT_EQ (findNearestSample (bank(), note).name, juce::String (range.name)) << "note " << note;
+            // A tuned pitch on a whole note picks what its key picks.
+            EXPECT_EQ (findNearestSampleToPitch (bank(), (double) note).name, juce::String (range.name)) << "pitch " << note;
+        }
 
     EXPECT_EQ (covered, 128);
 
     for (int tie : { 61, 63, 65, 68, 70, 73, 75, 77, 80 })
+    {
         EXPECT_EQ (findNearestSample (bank(), tie).rootNote, tie - 1) << "note " << tie;
+
+        // Just off the middle between two bars, a pitch goes to the nearer.
+        EXPECT_EQ (findNearestSampleToPitch (bank(), tie - 0.01).rootNote, tie - 1) << "pitch " << tie - 0.01;
+        EXPECT_EQ (findNearestSampleToPitch (bank(), tie + 0.01).rootNote, tie + 1) << "pitch " << tie + 0.01;
+    }
 }
 
 //==============================================================================

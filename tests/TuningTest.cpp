@@ -2,6 +2,7 @@
 // pitches in cents on rendered notes, silence for keys that play nothing,
 // the messages for bad files, and the tuning's trip through a saved state.
 
+#include "engine/Bars.h"
 #include "engine/ScalaFiles.h"
 #include "engine/VeldtoneSynth.h"
 #include "processor/VeldtoneAudioProcessor.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -146,6 +148,92 @@ TEST (ScalaTuning, TheWheelBendsATunedNoteTwoSemitones)
     const auto fifth = middleC * 1.5;
     const auto up = measureFrequency (instrument.play (64, 12288, 16383), rate, fifth * std::pow (2.0, 2.0 / 12.0), 2048, 4096);
     EXPECT_NEAR (centsBetween (up, fifth), 200.0, 0.1);
+}
+
+namespace
+{
+/** The voices over thirteen constant recordings, one at each bar's root note
+    with the equal-tempered fundamental of that note, each as loud as its root
+    note's number in 128ths, and each `frames` long. A note's level then tells
+    which recording it reads, and the moment its sound stops tells how fast
+    it reads it. */
+struct BarsOfConstantLevel : juce::Synthesiser
+{
+    static constexpr int frames = 60000;
+
+    explicit BarsOfConstantLevel (std::unique_ptr<veldtone::TuningTable> table)
+    {
+        for (const auto root : veldtone::barNotes)
+        {
+            BarSample sample;
+            sample.name = "Constant";
+            sample.rootNote = root;
+            sample.fundamentalHz = 440.0 * std::pow (2.0, (root - 69) / 12.0);
+            sample.sourceSampleRate = rate;
+            sample.buffer.setSize (2, frames);
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::fill (sample.buffer.getWritePointer (c), (float) root / 128.0f, frames);
+            bank.push_back (std::move (sample));
+        }
+
+        parameters.velocitySensitivity = 0.0f;
+        parameters.malletHardness = 1.0f;
+        parameters.damping = 0.0f;
+        parameters.tuning.publish (std::move (table));
+
+        for (int i = 0; i < 4; ++i)
+            addVoice (new veldtone::VeldtoneVoice (bank, parameters));
+
+        addSound (new veldtone::VeldtoneSound());
+        setCurrentPlaybackSampleRate (rate);
+    }
+
+    /** The left channel of one note struck at the start, to past the end of
+        any recording it can read. */
+    std::vector<float> play (int note)
+    {
+        noteOn (1, note, 1.0f);
+        return veldtone::testing::renderInBlocks (2 * frames, 512, 2, {}, [&] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+                                                  { renderNextBlock (buffer, midi, 0, buffer.getNumSamples()); })[0];
+    }
+
+    std::vector<BarSample> bank;
+    veldtone::VoiceParameters parameters;
+};
+} // namespace
+
+TEST (ScalaTuning, ATunedNoteIsPlayedFromTheRecordingNearestToWhereItSounds)
+{
+    // In five equal steps from middle C the keys climb 2.4 semitones each:
+    // key 64 sounds near A4, five and a half semitones above its own key's
+    // bar. Each key reads the bar recording nearest to its pitch, moved by at
+    // most a semitone.
+    const auto reference = BarsOfConstantLevel (tableOf (fiveEqual)).play (60);
+    const size_t age = 4000;
+
+    for (int k = 0; k <= 9; ++k)
+    {
+        const auto note = 60 + k;
+        const auto pitch = 60.0 + 2.4 * k;
+        const auto nearestBar = *std::min_element (veldtone::barNotes.begin(), veldtone::barNotes.end(),
+                                                   [&] (int a, int b) { return std::abs (a - pitch) < std::abs (b - pitch); });
+
+        const auto out = BarsOfConstantLevel (tableOf (fiveEqual)).play (note);
+
+        // Level: the same envelope at the same age, so the level over that of
+        // key 60 (which reads the middle C bar) is the root over 60.
+        const auto measuredRoot = 60.0 * out[age] / reference[age];
+
+        // Speed: the sound stops once the read position reaches the last
+        // frame, so frames read over samples sounded is the transposition.
+        const auto sounded = (double) endOfSound (out);
+        const auto transposition = 12.0 * std::log2 ((BarsOfConstantLevel::frames - 1) / sounded);
+        std::printf ("5-equal key %d (pitch %.1f): bar %.3f, transposed %+.4f semitones\n", note, pitch, measuredRoot, transposition);
+
+        EXPECT_NEAR (measuredRoot, nearestBar, 0.01) << "key " << note;
+        EXPECT_NEAR (transposition, pitch - nearestBar, 0.01) << "key " << note;
+        EXPECT_LE (std::abs (transposition), 1.0 + 0.01) << "key " << note;
+    }
 }
 
 TEST (ScalaTuning, WithoutATuningEveryKeyPlaysItsOwnNumberAndTheOutputIsUnchanged)

@@ -259,23 +259,36 @@ TEST (Voice, WhereAReleasedNoteEndsDoesNotDependOnTheBlockSize)
     EXPECT_NEAR ((double) ends.front() - 4410.0, 7.13 * (0.18 - 0.145 * 0.6) * rate, 0.002 * rate);
 }
 
-TEST (Voice, ChangingDampingMovesASoundingNoteOntoTheNewDecay)
+TEST (Voice, ChangingDampingBendsTheDecayFromTheLevelItHasReached)
 {
-    // Struck at damping 0 and damped fully half a second later, a note is as
-    // loud at each age as one that was struck at damping 1.
-    ConstantBarSynth changed (100000, 1.0f, 0.0f);
-    ConstantBarSynth damped (100000, 1.0f, 1.0f);
-    changed.noteOn (1, 69, 1.0f);
-    damped.noteOn (1, 69, 1.0f);
+    // A note struck at one damping and changed to another half a second
+    // later goes on from the level it had reached, without a step, and from
+    // then on decays with the time constant of the new damping.
+    const struct
+    {
+        float from, to;
+        double newTimeConstantSeconds;
+    } cases[] { { 0.0f, 1.0f, 0.1 }, { 1.0f, 0.0f, 4.3 }, { 0.3f, 0.7f, 0.1 + 4.2 * 0.3 * 0.3 } };
 
-    const auto early = render (changed, 22050)[0];
-    changed.parameters.damping = 1.0f;
-    const auto late = render (changed, 22050)[0];
-    const auto reference = render (damped, 44100)[0];
+    for (const auto& c : cases)
+    {
+        ConstantBarSynth synth (100000, 1.0f, c.from);
+        synth.noteOn (1, 69, 1.0f);
 
-    EXPECT_GT (early.back(), 10.0f * reference[22049]); // it rang longer until the change
-    for (size_t n : { 0u, 1000u, 10000u, 20000u })
-        EXPECT_NEAR (late[n] / reference[22050 + n], 1.0f, 1.0e-3f) << "age " << 22050 + n;
+        const auto early = render (synth, 22050)[0];
+        synth.parameters.damping = c.to;
+        const auto late = render (synth, 22050)[0];
+
+        // The level one sample on is the level reached, within what any
+        // decay takes in one sample.
+        EXPECT_NEAR (late[0] / early.back(), 1.0f, 2.5e-4f) << c.from << " to " << c.to;
+
+        const auto span = 20000.0;
+        const auto measured = -span / rate / std::log ((double) late[20000] / (double) late[0]);
+        // (The per-sample factor of a 4.3 s decay is only so exact in single
+        // precision: about half a percent.)
+        EXPECT_NEAR (measured / c.newTimeConstantSeconds, 1.0, 0.01) << c.from << " to " << c.to;
+    }
 }
 
 TEST (Voice, ARecordingEndingInsideABlockFreesItsVoiceInThatBlock)
