@@ -51,9 +51,15 @@ private:
 
 void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
 {
+    paintInBands (image, { 0, image.getHeight() }, draw);
+}
+
+void veldtone::paintInBands (juce::Image& image, juce::Range<int> busyRows, const std::function<void (juce::Graphics&)>& draw)
+{
     const auto width = image.getWidth(), height = image.getHeight();
+    const auto rows = busyRows.getIntersectionWith ({ 0, height });
     const auto cores = (int) std::thread::hardware_concurrency();
-    const auto bands = juce::jlimit (1, juce::jmax (1, height / 64), juce::jlimit (1, 4, cores));
+    const auto bands = juce::jlimit (1, juce::jmax (1, rows.getLength() / 32), juce::jlimit (1, 8, cores));
 
     if (bands == 1 || image.getPixelData() == nullptr)
     {
@@ -66,7 +72,8 @@ void veldtone::paintInBands (juce::Image& image, const std::function<void (juce:
 
     const auto paintBand = [&] (int band)
     {
-        const auto top = height * band / bands, bottom = height * (band + 1) / bands;
+        const auto top = band == 0 ? 0 : rows.getStart() + rows.getLength() * band / bands;
+        const auto bottom = band == bands - 1 ? height : rows.getStart() + rows.getLength() * (band + 1) / bands;
         juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
         juce::Graphics g (view);
         g.reduceClipRegion (0, top, width, bottom - top);

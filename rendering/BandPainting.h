@@ -16,4 +16,9 @@ namespace veldtone
     and draw images: no text (a typeface loads its glyphs unguarded) and no
     shared state it changes. */
 void paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw);
+
+/** The same, for a drawing that does its work within the rows from top to
+    bottom (exclusive): those rows are shared out between the bands, and the
+    first and last band also take the rows above and below them. */
+void paintInBands (juce::Image& image, juce::Range<int> busyRows, const std::function<void (juce::Graphics&)>& draw);
 } // namespace veldtone
