@@ -1,6 +1,7 @@
 #include "rendering/BandPainting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -58,10 +59,15 @@ void veldtone::paintInBands (juce::Image& image, juce::Range<int> busyRows, cons
 {
     const auto width = image.getWidth(), height = image.getHeight();
     const auto rows = busyRows.getIntersectionWith ({ 0, height });
-    const auto cores = (int) std::thread::hardware_concurrency();
-    const auto bands = juce::jlimit (1, juce::jmax (1, rows.getLength() / 32), juce::jlimit (1, 8, cores));
+    const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
-    if (bands == 1 || image.getPixelData() == nullptr)
+    // A band per thread, each thread taking the next band left until none
+    // is (cutting finer, to even out costly rows, measured no faster: every
+    // band lays out the texts and paths over again).
+    const auto bands = juce::jlimit (1, threads, rows.getLength() / 24);
+    const auto workers = juce::jmin (threads, bands);
+
+    if (workers <= 1 || image.getPixelData() == nullptr)
     {
         juce::Graphics g (image);
         draw (g);
@@ -69,23 +75,27 @@ void veldtone::paintInBands (juce::Image& image, juce::Range<int> busyRows, cons
     }
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    std::atomic<int> nextBand { 0 };
 
-    const auto paintBand = [&] (int band)
+    const auto work = [&]
     {
-        const auto top = band == 0 ? 0 : rows.getStart() + rows.getLength() * band / bands;
-        const auto bottom = band == bands - 1 ? height : rows.getStart() + rows.getLength() * (band + 1) / bands;
-        juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
-        juce::Graphics g (view);
-        g.reduceClipRegion (0, top, width, bottom - top);
-        draw (g);
+        for (auto band = nextBand++; band < bands; band = nextBand++)
+        {
+            const auto top = band == 0 ? 0 : rows.getStart() + rows.getLength() * band / bands;
+            const auto bottom = band == bands - 1 ? height : rows.getStart() + rows.getLength() * (band + 1) / bands;
+            juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
+            juce::Graphics g (view);
+            g.reduceClipRegion (0, top, width, bottom - top);
+            draw (g);
+        }
     };
 
     std::vector<std::thread> helpers;
-    helpers.reserve ((size_t) bands - 1);
-    for (int band = 1; band < bands; ++band)
-        helpers.emplace_back (paintBand, band);
+    helpers.reserve ((size_t) workers - 1);
+    for (int i = 1; i < workers; ++i)
+        helpers.emplace_back (work);
 
-    paintBand (0);
+    work();
 
     for (auto& helper : helpers)
         helper.join();
