@@ -120,9 +120,6 @@ private:
         emblem, captions and the bar row's frame. */
     void drawBackdropFeatures (juce::Graphics&) const;
 
-    /** Loads every glyph the procedural picture prints into the typefaces. */
-    void loadProceduralGlyphs() const;
-
     /** The badge's subtitle: the loaded tuning's description, or the
         instrument's own. */
     juce::String badgeSubtitle() const;

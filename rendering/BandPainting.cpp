@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -52,19 +53,13 @@ private:
 
 void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
 {
-    paintInBands (image, { 0, image.getHeight() }, draw);
-}
-
-void veldtone::paintInBands (juce::Image& image, juce::Range<int> busyRows, const std::function<void (juce::Graphics&)>& draw)
-{
     const auto width = image.getWidth(), height = image.getHeight();
-    const auto rows = busyRows.getIntersectionWith ({ 0, height });
     const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
     // A band per thread, each thread taking the next band left until none
     // is (cutting finer, to even out costly rows, measured no faster: every
-    // band lays out the texts and paths over again).
-    const auto bands = juce::jlimit (1, threads, rows.getLength() / 24);
+    // band builds every path over again).
+    const auto bands = juce::jlimit (1, threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
 
     if (workers <= 1 || image.getPixelData() == nullptr)
@@ -81,8 +76,7 @@ void veldtone::paintInBands (juce::Image& image, juce::Range<int> busyRows, cons
     {
         for (auto band = nextBand++; band < bands; band = nextBand++)
         {
-            const auto top = band == 0 ? 0 : rows.getStart() + rows.getLength() * band / bands;
-            const auto bottom = band == bands - 1 ? height : rows.getStart() + rows.getLength() * (band + 1) / bands;
+            const auto top = height * band / bands, bottom = height * (band + 1) / bands;
             juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
             juce::Graphics g (view);
             g.reduceClipRegion (0, top, width, bottom - top);
@@ -93,7 +87,17 @@ void veldtone::paintInBands (juce::Image& image, juce::Range<int> busyRows, cons
     std::vector<std::thread> helpers;
     helpers.reserve ((size_t) workers - 1);
     for (int i = 1; i < workers; ++i)
-        helpers.emplace_back (work);
+    {
+        // Without a thread to be had, this one paints what is left.
+        try
+        {
+            helpers.emplace_back (work);
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
 
     work();
 

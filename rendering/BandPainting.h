@@ -13,12 +13,9 @@ namespace veldtone
     renderer works out each row of a fill on its own.
 
     draw is called from several threads at once, so it must only fill, stroke
-    and draw images: no text (a typeface loads its glyphs unguarded) and no
-    shared state it changes. */
+    and draw images: no text (a typeface loads its glyphs unguarded, and the
+    renderer's glyph cache reuses its entries under a drawing thread's hands),
+    and no shared state it changes. */
 void paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw);
 
-/** The same, for a drawing that does its work within the rows from top to
-    bottom (exclusive): those rows are shared out between the bands, and the
-    first and last band also take the rows above and below them. */
-void paintInBands (juce::Image& image, juce::Range<int> busyRows, const std::function<void (juce::Graphics&)>& draw);
 } // namespace veldtone

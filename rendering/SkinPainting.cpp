@@ -67,37 +67,36 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
     {
         dropStillPicture();
 
-        // The kept pictures are painted in bands on several threads. In image
-        // mode the badge's text (which may name any tuning) follows on this
-        // thread, in the same order as drawBarBackdrop; the procedural
-        // picture's texts are fixed, and their glyphs are loaded beforehand.
-        if (! imageMode)
-            loadProceduralGlyphs();
-
+        // The backdrop's big fills (the stretched artwork, or the procedural
+        // background) are painted in bands on several threads. Everything
+        // with text in it follows on this thread, in the same order as
+        // drawBarBackdrop: the renderer's glyph cache may not be shared by
+        // threads drawing at once.
         barBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
         veldtone::paintInBands (barBackdrop, [this, &background, imageMode] (juce::Graphics& band) {
             if (imageMode)
                 drawArtwork (band, background);
             else
-                drawBarBackdrop (band);
+                drawBackground (band);
         });
+        {
+            juce::Graphics backdrop (barBackdrop);
+            if (imageMode)
+                drawVersionBadge (backdrop);
+            else
+                drawBackdropFeatures (backdrop);
+        }
 
         if (imageMode)
         {
-            juce::Graphics backdrop (barBackdrop);
-            drawVersionBadge (backdrop);
-
             // Over the artwork an unlit bar adds nothing.
             stillPicture = barBackdrop;
         }
         else
         {
             stillPicture = barBackdrop.createCopy();
-            auto barRows = barRepaintArea (0);
-            for (int i = 1; i < veldtone::numBars; ++i)
-                barRows = barRows.getUnion (barRepaintArea (i));
-            veldtone::paintInBands (stillPicture, { barRows.getY(), barRows.getBottom() },
-                                    [this] (juce::Graphics& band) { drawBarRow (band, {}); });
+            juce::Graphics still (stillPicture);
+            drawBarRow (still, {});
         }
 
         stillPictureSkin = skin;
@@ -138,28 +137,6 @@ void VeldtoneAudioProcessorEditor::drawBarBackdrop (juce::Graphics& g) const
 
     drawBackground (g);
     drawBackdropFeatures (g);
-}
-
-void VeldtoneAudioProcessorEditor::loadProceduralGlyphs() const
-{
-    // A typeface loads a glyph the first time it is asked for it, unguarded:
-    // every character the procedural picture prints is asked for here, in
-    // both styles, so that bands drawing text at once only read. Drawing
-    // them once also sets up the renderer's glyph cache.
-    juce::String characters ("VELDTONE..");
-    characters << versionLine << "PERFORMANCE" << "TONE & RESONANCE" << "AMBIENCE & EFFECTS";
-    for (const auto& caption : veldtone::design::captionsFor (skin))
-        characters << caption.text;
-    for (const auto* name : veldtone::barNoteNames)
-        characters << name;
-
-    juce::Image scratch (juce::Image::RGB, 8, 8, false);
-    juce::Graphics g (scratch);
-    for (const auto style : { juce::Font::plain, juce::Font::bold })
-    {
-        g.setFont (veldtone::makeFont (12.0f, style));
-        g.drawSingleLineText (characters, 0, 6);
-    }
 }
 
 void VeldtoneAudioProcessorEditor::drawArtwork (juce::Graphics& g, const juce::Image& artwork) const
