@@ -70,5 +70,5 @@ TEST_P (BandPainting, BandsMakeThePictureOnePassMakes)
 INSTANTIATE_TEST_SUITE_P (Sizes, BandPainting,
                           ::testing::Values (juce::Point<int> { 1280, 768 }, juce::Point<int> { 1279, 767 },
                                              juce::Point<int> { 641, 389 }, juce::Point<int> { 200, 60 }),
-                          [] (const auto& info) { return std::to_string (info.param.x) + "x" + std::to_string (info.param.y); });
+                          [] (const auto& testCase) { return std::to_string (testCase.param.x) + "x" + std::to_string (testCase.param.y); });
 } // namespace
