@@ -194,7 +194,13 @@ void VeldtoneAudioProcessorEditor::timerCallback()
 void VeldtoneAudioProcessorEditor::showTuningName()
 {
     // A tuning loaded from the menu or restored by the host renames the badge,
-    // which lives in the kept picture: the next paint remakes it.
+    // which lives in the kept picture: the next paint remakes it. The count
+    // says cheaply whether there is anything new to look at.
+    const auto change = audioProcessor.getTuningChangeCount();
+    if (change == shownTuningChange)
+        return;
+
+    shownTuningChange = change;
     if (const auto tuning = audioProcessor.getTuningDescription(); tuning != shownTuning)
     {
         shownTuning = tuning;

@@ -96,6 +96,7 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     applyChildColours();
 
     litAtLastTick = barsLitNow();
+    shownTuningChange = audioProcessor.getTuningChangeCount();
     shownTuning = audioProcessor.getTuningDescription();
     layoutReady = true;
     pendingSize = savedSize = { getWidth(), getHeight() };
@@ -205,7 +206,13 @@ void VeldtoneAudioProcessorEditor::updateValueLabels()
 
     for (size_t i = 0; i < knobs.size(); ++i)
     {
+        // A read-out's text follows from its knob's value alone: an unchanged
+        // value keeps its text, without formatting it again.
         const auto value = knobs[i]->getValue();
+        if (value == shownKnobValues[i])
+            continue;
+
+        shownKnobValues[i] = value;
         const auto text = knobs[i] == &delayTimeSlider ? juce::String (juce::roundToInt (value)) + " ms"
                                                        : juce::String (value, 3);
         labels[i]->setText (text, juce::dontSendNotification);

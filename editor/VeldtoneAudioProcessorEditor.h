@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -112,6 +113,13 @@ private:
     void drawControlCaptions (juce::Graphics&) const; // without artwork: the captions the artwork would show
     void drawVersionBadge (juce::Graphics&) const;
 
+    /** Image mode's backdrop under the badge: the artwork stretched to the window over black. */
+    void drawArtwork (juce::Graphics&, const juce::Image& artwork) const;
+
+    /** Procedural mode's backdrop over its background: header, panels,
+        emblem, captions and the bar row's frame. */
+    void drawBackdropFeatures (juce::Graphics&) const;
+
     /** The badge's subtitle: the loaded tuning's description, or the
         instrument's own. */
     juce::String badgeSubtitle() const;
@@ -207,6 +215,15 @@ private:
     // The tuning the badge names (empty for equal temperament), as the timer
     // last saw it, and as the kept picture shows it.
     juce::String shownTuning, stillPictureTuning;
+    unsigned int shownTuningChange = 0;
+
+    /** The knob values the read-outs were last written from (NaN: not yet). */
+    std::array<double, veldtone::design::numKnobs> shownKnobValues = []
+    {
+        std::array<double, veldtone::design::numKnobs> values;
+        values.fill (std::numeric_limits<double>::quiet_NaN());
+        return values;
+    }();
     bool stillPictureImageMode = false;
     std::map<int, juce::Image> litBarPatches;
     juce::Image patchCanvas; // where the patches are drawn, at the window's size

@@ -174,6 +174,7 @@ juce::String VeldtoneAudioProcessor::setTuningFiles (const veldtone::TuningFiles
     synth.setTuning (std::move (build.table));
     tuningFiles = files;
     tuningDescription = build.description;
+    tuningChangeCount.fetch_add (1, std::memory_order_release);
     return {};
 }
 

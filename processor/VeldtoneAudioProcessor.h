@@ -87,6 +87,10 @@ public:
         the map's name; empty for equal temperament. */
     juce::String getTuningDescription() const;
 
+    /** Counts the tunings put in place; a reader that saw the same count has
+        nothing new to fetch (read without taking the tuning's lock). */
+    unsigned int getTuningChangeCount() const noexcept { return tuningChangeCount.load (std::memory_order_acquire); }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
     juce::MidiKeyboardState keyboardState;
@@ -166,6 +170,7 @@ private:
     mutable std::mutex tuningLock; // never taken on the audio thread
     veldtone::TuningFiles tuningFiles;
     juce::String tuningDescription;
+    std::atomic<unsigned int> tuningChangeCount { 0 };
 
     /** The parameters' reverb settings for this block. */
     veldtone::BlockReverb::Parameters reverbParameters() const;

@@ -5,6 +5,7 @@
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
 #include "rendering/BadgeText.h"
+#include "rendering/BandPainting.h"
 #include "rendering/BarDisplay.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
@@ -66,10 +67,24 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
     {
         dropStillPicture();
 
+        // The backdrop's big fills (the stretched artwork, or the procedural
+        // background) are painted in bands on several threads. Everything
+        // with text in it follows on this thread, in the same order as
+        // drawBarBackdrop: the renderer's glyph cache may not be shared by
+        // threads drawing at once.
         barBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+        veldtone::paintInBands (barBackdrop, [this, &background, imageMode] (juce::Graphics& band) {
+            if (imageMode)
+                drawArtwork (band, background);
+            else
+                drawBackground (band);
+        });
         {
             juce::Graphics backdrop (barBackdrop);
-            drawBarBackdrop (backdrop);
+            if (imageMode)
+                drawVersionBadge (backdrop);
+            else
+                drawBackdropFeatures (backdrop);
         }
 
         if (imageMode)
@@ -115,15 +130,25 @@ void VeldtoneAudioProcessorEditor::drawBarBackdrop (juce::Graphics& g) const
 
     if (background.isValid())
     {
-        g.fillAll (Palette::black);
-        g.setOpacity (1.0f);
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        drawArtwork (g, background);
         drawVersionBadge (g);
         return;
     }
 
     drawBackground (g);
+    drawBackdropFeatures (g);
+}
+
+void VeldtoneAudioProcessorEditor::drawArtwork (juce::Graphics& g, const juce::Image& artwork) const
+{
+    g.fillAll (Palette::black);
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (artwork, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void VeldtoneAudioProcessorEditor::drawBackdropFeatures (juce::Graphics& g) const
+{
     drawHeader (g);
     drawSectionPanel (g, performanceArea, "PERFORMANCE");
     drawSectionPanel (g, toneArea, "TONE & RESONANCE");

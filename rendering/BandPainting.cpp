@@ -1,0 +1,106 @@
+#include "rendering/BandPainting.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace
+{
+/** A second view of a software image's pixels, for one band's renderer: its
+    own pixel data object, so that renderers on different threads share no
+    listener list (the image's own would be told of every fill). */
+class SharedPixelsView final : public juce::ImagePixelData
+{
+public:
+    SharedPixelsView (const juce::Image::BitmapData& pixels, juce::Image::PixelFormat format, int w, int h)
+        : juce::ImagePixelData (format, w, h), data (pixels.data), lineStride (pixels.lineStride), pixelStride (pixels.pixelStride)
+    {
+    }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+    }
+
+    Ptr clone() override
+    {
+        juce::Image copy (pixelFormat, width, height, false, juce::SoftwareImageType());
+        juce::Image::BitmapData target (copy, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < height; ++y)
+            std::copy_n (data + (size_t) y * (size_t) lineStride, (size_t) width * (size_t) pixelStride, target.getLinePointer (y));
+        return copy.getPixelData();
+    }
+
+    std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+
+    void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode) override
+    {
+        const auto offset = (size_t) x * (size_t) pixelStride + (size_t) y * (size_t) lineStride;
+        bitmap.data = data + offset;
+        bitmap.size = (size_t) height * (size_t) lineStride - offset;
+        bitmap.pixelFormat = pixelFormat;
+        bitmap.lineStride = lineStride;
+        bitmap.pixelStride = pixelStride;
+    }
+
+private:
+    juce::uint8* data;
+    int lineStride, pixelStride;
+};
+} // namespace
+
+void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
+{
+    const auto width = image.getWidth(), height = image.getHeight();
+    const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+
+    // A band per thread, each thread taking the next band left until none
+    // is (cutting finer, to even out costly rows, measured no faster: every
+    // band builds every path over again).
+    const auto bands = juce::jlimit (1, threads, height / 24);
+    const auto workers = juce::jmin (threads, bands);
+
+    if (workers <= 1 || image.getPixelData() == nullptr)
+    {
+        juce::Graphics g (image);
+        draw (g);
+        return;
+    }
+
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    std::atomic<int> nextBand { 0 };
+
+    const auto work = [&]
+    {
+        for (auto band = nextBand++; band < bands; band = nextBand++)
+        {
+            const auto top = height * band / bands, bottom = height * (band + 1) / bands;
+            juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
+            juce::Graphics g (view);
+            g.reduceClipRegion (0, top, width, bottom - top);
+            draw (g);
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    helpers.reserve ((size_t) workers - 1);
+    for (int i = 1; i < workers; ++i)
+    {
+        // Without a thread to be had, this one paints what is left.
+        try
+        {
+            helpers.emplace_back (work);
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
+
+    work();
+
+    for (auto& helper : helpers)
+        helper.join();
+}
