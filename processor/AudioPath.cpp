@@ -14,6 +14,10 @@
 namespace
 {
 namespace ids = veldtone::ParameterIDs;
+using veldtone::Float4;
+using veldtone::load4;
+using veldtone::splat;
+using veldtone::store4;
 
 float clamp01 (float x) { return x < 0.0f ? 0.0f : juce::jmin (x, 1.0f); }
 
@@ -156,18 +160,6 @@ struct DelayLines
     float* right;
     int length;
 };
-
-using Float4 = float __attribute__ ((vector_size (16)));
-
-inline Float4 load4 (const float* p) noexcept
-{
-    Float4 v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
-}
-
-inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
-inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
 
 /** The steady delay's arithmetic, four samples per step, over the whole
     fours of `run`; returns how many samples it did. */

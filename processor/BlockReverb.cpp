@@ -54,18 +54,6 @@ void sumCombOutputs (const float* const* lines, float* __restrict sum, int n) no
     }
 }
 
-using Float4 = float __attribute__ ((vector_size (16)));
-
-inline Float4 load4 (const float* p) noexcept
-{
-    Float4 v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
-}
-
-inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
-inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
-
 inline Float4 undenormalise (Float4 x) noexcept
 {
     x += splat (0.1f);

@@ -20,8 +20,25 @@
  #define VELDTONE_HAS_WIDE_TARGET 0
 #endif
 
+#include <cstring>
+
 namespace veldtone
 {
+/** Four floats side by side, for loops that take four samples (or four
+    filters) a step; unaligned loads and stores through memcpy. */
+using Float4 = float __attribute__ ((vector_size (16)));
+
+inline Float4 load4 (const float* p) noexcept
+{
+    Float4 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
+
+
 /** True where the loops marked VELDTONE_WIDE_TARGET can run. */
 inline bool hasWideRegisters() noexcept
 {

@@ -5,6 +5,8 @@
 #include "support/EditorTestAccess.h"
 #include "support/EditorFixture.h"
 
+#include "support/NoteEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,23 +15,9 @@ namespace
 {
 using Access = VeldtoneEditorTestAccess;
 
-/** A note event as the audio thread receives it from the keyboard state. */
-struct NoteEvent
-{
-    bool on;
-    int note;
-    int velocity;
-
-    bool operator== (const NoteEvent& o) const { return on == o.on && note == o.note && velocity == o.velocity; }
-};
-
-std::ostream& operator<< (std::ostream& os, const NoteEvent& e)
-{
-    return os << (e.on ? "on " : "off ") << e.note << " v" << e.velocity;
-}
-
-NoteEvent on (int note)  { return { true, note, 117 }; }
-NoteEvent off (int note) { return { false, note, 0 }; }
+using veldtone::testing::NoteEvent;
+using veldtone::testing::off;
+using veldtone::testing::on;
 
 enum class Action { press, rightPress, drag, rightDrag, release };
 
@@ -73,24 +61,7 @@ protected:
         }
     }
 
-    /** The note events the next audio block would receive. */
-    std::vector<NoteEvent> takeNoteEvents()
-    {
-        juce::MidiBuffer midi;
-        processor->keyboardState.processNextMidiBuffer (midi, 0, 512, true);
-
-        std::vector<NoteEvent> events;
-        for (const auto metadata : midi)
-        {
-            const auto message = metadata.getMessage();
-            EXPECT_EQ (message.getChannel(), 1);
-            if (message.isNoteOn())
-                events.push_back ({ true, message.getNoteNumber(), message.getVelocity() });
-            else if (message.isNoteOff())
-                events.push_back ({ false, message.getNoteNumber(), message.getVelocity() });
-        }
-        return events;
-    }
+    std::vector<NoteEvent> takeNoteEvents() { return veldtone::testing::takeNoteEvents (processor->keyboardState); }
 };
 
 // Cosmic bar 0 spans x 115..216 and y 470..879 (right and bottom edges

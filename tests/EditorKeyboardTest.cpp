@@ -7,6 +7,8 @@
 
 #include "processor/Parameters.h"
 
+#include "support/NoteEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,22 +19,9 @@ namespace
 {
 using Access = VeldtoneEditorTestAccess;
 
-struct NoteEvent
-{
-    bool on;
-    int note;
-    int velocity;
-
-    bool operator== (const NoteEvent& o) const { return on == o.on && note == o.note && velocity == o.velocity; }
-};
-
-std::ostream& operator<< (std::ostream& os, const NoteEvent& e)
-{
-    return os << (e.on ? "on " : "off ") << e.note << " v" << e.velocity;
-}
-
-NoteEvent on (int note)  { return { true, note, 117 }; }
-NoteEvent off (int note) { return { false, note, 0 }; }
+using veldtone::testing::NoteEvent;
+using veldtone::testing::off;
+using veldtone::testing::on;
 
 using Events = std::vector<NoteEvent>;
 
@@ -67,23 +56,7 @@ protected:
         return editor->keyStateChanged (false);
     }
 
-    Events takeNoteEvents()
-    {
-        juce::MidiBuffer midi;
-        processor->keyboardState.processNextMidiBuffer (midi, 0, 512, true);
-
-        Events events;
-        for (const auto metadata : midi)
-        {
-            const auto message = metadata.getMessage();
-            EXPECT_EQ (message.getChannel(), 1);
-            if (message.isNoteOn())
-                events.push_back ({ true, message.getNoteNumber(), message.getVelocity() });
-            else if (message.isNoteOff())
-                events.push_back ({ false, message.getNoteNumber(), message.getVelocity() });
-        }
-        return events;
-    }
+    Events takeNoteEvents() { return veldtone::testing::takeNoteEvents (processor->keyboardState); }
 
     std::set<int> keysDown;
 };
