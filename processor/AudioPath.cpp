@@ -59,6 +59,32 @@ void fillGlide (juce::SmoothedValue<float>& value, float* destination, int n)
         destination[i] = value.getNextValue();
 }
 
+/** Goes through a block of numSamples in runs: while the value glides, runs
+    of up to glideRun samples with one value per sample
+    (gliding (start, n, values)); once it has arrived, the rest of the block
+    with the one value (steady (start, n, value)). A value standing still
+    costs nothing per sample. */
+template <typename Gliding, typename Steady>
+void inGlideRuns (juce::SmoothedValue<float>& value, int numSamples, Gliding&& gliding, Steady&& steady)
+{
+    for (int start = 0; start < numSamples;)
+    {
+        if (value.isSmoothing())
+        {
+            std::array<float, glideRun> values;
+            const auto n = juce::jmin (glideRun, numSamples - start);
+            fillGlide (value, values.data(), n);
+            gliding (start, n, values.data());
+            start += n;
+        }
+        else
+        {
+            steady (start, numSamples - start, value.getTargetValue());
+            start = numSamples;
+        }
+    }
+}
+
 //==============================================================================
 /** tanh as a ratio of two polynomials on [-7.9, 7.9], where it is within
     4e-7 of the true value, and exactly +-1 beyond; never above 1 in size. */
@@ -432,30 +458,16 @@ void VeldtoneAudioProcessor::applyTone (juce::AudioBuffer<float>& buffer)
     if (channels == 0)
         return;
 
-    const auto numSamples = buffer.getNumSamples();
+    auto* left = buffer.getWritePointer (0);
+    auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+    const auto at = [] (float* channel, int start) { return channel != nullptr ? channel + start : nullptr; };
 
-    for (int start = 0; start < numSamples;)
-    {
-        // While the gain glides, a run at a time with one gain per sample;
-        // once it has arrived, the rest of the block with the one value.
-        const bool gliding = smoothedUpperGain.isSmoothing();
-        const auto n = gliding ? juce::jmin (glideRun, numSamples - start) : numSamples - start;
-        std::array<float, glideRun> gains;
-        const auto steadyGain = smoothedUpperGain.getTargetValue();
-
-        if (gliding)
-            fillGlide (smoothedUpperGain, gains.data(), n);
-
-        auto* left = buffer.getWritePointer (0, start);
-        auto* right = channels > 1 ? buffer.getWritePointer (1, start) : nullptr;
-
-        if (gliding)
-            tone<true> (left, right, n, toneState, lowPass, split, gains.data(), 0.0f);
-        else
-            tone<false> (left, right, n, toneState, lowPass, split, nullptr, steadyGain);
-
-        start += n;
-    }
+    inGlideRuns (
+        smoothedUpperGain, buffer.getNumSamples(),
+        [&] (int start, int n, const float* gains)
+        { tone<true> (left + start, at (right, start), n, toneState, lowPass, split, gains, 0.0f); },
+        [&] (int start, int n, float gain)
+        { tone<false> (left + start, at (right, start), n, toneState, lowPass, split, nullptr, gain); });
 }
 
 void VeldtoneAudioProcessor::processDelay (juce::AudioBuffer<float>& buffer)
@@ -554,51 +566,29 @@ void VeldtoneAudioProcessor::applyStereoSpread (juce::AudioBuffer<float>& buffer
     smoothedSpread.setTargetValue (readParameter (parameterValues.stereoSpread));
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
-    const auto numSamples = buffer.getNumSamples();
 
-    for (int start = 0; start < numSamples;)
-    {
-        if (smoothedSpread.isSmoothing())
-        {
-            std::array<float, glideRun> spread;
-            const auto n = juce::jmin (glideRun, numSamples - start);
-            fillGlide (smoothedSpread, spread.data(), n);
-            widenGliding (left + start, right + start, spread.data(), n);
-            start += n;
-        }
-        else
-        {
-            widen (left + start, right + start, numSamples - start, smoothedSpread.getTargetValue());
-            start = numSamples;
-        }
-    }
+    inGlideRuns (
+        smoothedSpread, buffer.getNumSamples(),
+        [&] (int start, int n, const float* spread) { widenGliding (left + start, right + start, spread, n); },
+        [&] (int start, int n, float spread) { widen (left + start, right + start, n, spread); });
 }
 
 void VeldtoneAudioProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer)
 {
     // Into a tanh that keeps every sample within the ceiling.
     smoothedDrive.setTargetValue (driveFor (readParameter (parameterValues.dynamics)));
-    const auto numSamples = buffer.getNumSamples();
+    const auto channels = buffer.getNumChannels();
 
-    for (int start = 0; start < numSamples;)
-    {
-        if (smoothedDrive.isSmoothing())
+    inGlideRuns (
+        smoothedDrive, buffer.getNumSamples(),
+        [&] (int start, int n, const float* drive)
         {
-            std::array<float, glideRun> drive;
-            const auto n = juce::jmin (glideRun, numSamples - start);
-            fillGlide (smoothedDrive, drive.data(), n);
-
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                saturateGliding (buffer.getWritePointer (c, start), drive.data(), n);
-
-            start += n;
-        }
-        else
+            for (int c = 0; c < channels; ++c)
+                saturateGliding (buffer.getWritePointer (c, start), drive, n);
+        },
+        [&] (int start, int n, float drive)
         {
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                saturate (buffer.getWritePointer (c, start), numSamples - start, smoothedDrive.getTargetValue());
-
-            start = numSamples;
-        }
-    }
+            for (int c = 0; c < channels; ++c)
+                saturate (buffer.getWritePointer (c, start), n, drive);
+        });
 }

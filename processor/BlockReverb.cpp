@@ -74,6 +74,24 @@ inline void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
     d = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
 }
 
+/** The eight combs one sample at a time, from sample i to n: what is left
+    after the vector steps, in the same arithmetic. */
+inline void updateCombsOneByOne (float* const* lines, float* state, const float* input, const float* damp,
+                                 const float* feedback, int i, int n) noexcept
+{
+    for (; i < n; ++i)
+    {
+        const float d = damp[i];
+        const float keep = 1.0f - d;
+
+        for (int j = 0; j < 8; ++j)
+        {
+            state[j] = undenormalise ((lines[j][i] * keep) + (state[j] * d));
+            lines[j][i] = undenormalise (input[i] + (state[j] * feedback[i]));
+        }
+    }
+}
+
 /** One side's eight combs over a run: each one's damping low-pass (the one
     part that feeds back sample by sample) and the new line contents. Four
     samples of the eight lines are turned on their side, so that one
@@ -128,17 +146,7 @@ void updateCombs (float* const* lines, float* state, const float* input, const f
     store4 (state, lastLow);
     store4 (state + 4, lastHigh);
 
-    for (; i < n; ++i)
-    {
-        const float d = damp[i];
-        const float keep = 1.0f - d;
-
-        for (int j = 0; j < 8; ++j)
-        {
-            state[j] = undenormalise ((lines[j][i] * keep) + (state[j] * d));
-            lines[j][i] = undenormalise (input[i] + (state[j] * feedback[i]));
-        }
-    }
+    updateCombsOneByOne (lines, state, input, damp, feedback, i, n);
 }
 
 #if VELDTONE_HAS_WIDE_TARGET
@@ -218,17 +226,7 @@ void updateCombsWide (float* const* lines, float* state, const float* input, con
 
     store8 (state, last);
 
-    for (; i < n; ++i)
-    {
-        const float d = damp[i];
-        const float keep = 1.0f - d;
-
-        for (int j = 0; j < 8; ++j)
-        {
-            state[j] = undenormalise ((lines[j][i] * keep) + (state[j] * d));
-            lines[j][i] = undenormalise (input[i] + (state[j] * feedback[i]));
-        }
-    }
+    updateCombsOneByOne (lines, state, input, damp, feedback, i, n);
 }
 #endif
 
