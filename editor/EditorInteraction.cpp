@@ -171,8 +171,25 @@ void VeldtoneAudioProcessorEditor::selectSkin (Skin newSkin, bool makeDefault)
 }
 
 //==============================================================================
-void VeldtoneAudioProcessorEditor::timerCallback()
+void VeldtoneAudioProcessorEditor::onDisplayRefresh()
 {
+    // Refreshes come every 7 to 17 ms and not exactly on time: a few
+    // milliseconds of slack keep the polls at every second refresh at 60 Hz
+    // and every third at 100 Hz, rather than one refresh later.
+    constexpr juce::uint32 slackMs = 4;
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (now - lastPollTime + slackMs < pollIntervalMs)
+        return;
+
+    lastPollTime = now;
+    poll();
+}
+
+void VeldtoneAudioProcessorEditor::poll()
+{
+    ++pollsDone;
+
     const int target = audioProcessor.currentPresetIndex.load() + 1;
 
     if (presetBox.getSelectedId() != target)

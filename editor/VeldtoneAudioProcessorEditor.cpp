@@ -101,7 +101,8 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     layoutReady = true;
     pendingSize = savedSize = { getWidth(), getHeight() };
 
-    startTimer (33);
+    lastPollTime = juce::Time::getMillisecondCounter();
+    displayRefresh = juce::VBlankAttachment (this, [this] { onDisplayRefresh(); });
 }
 
 VeldtoneAudioProcessorEditor::~VeldtoneAudioProcessorEditor()

@@ -25,8 +25,7 @@ struct VeldtoneEditorTestAccess;
     that play notes when pressed. Everything is laid out on the skin's design
     canvas and stretched to the window in x and y separately.
 */
-class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                     public juce::Timer
+class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit VeldtoneAudioProcessorEditor (VeldtoneAudioProcessor&);
@@ -67,7 +66,17 @@ private:
     friend struct VeldtoneEditorTestAccess;
     friend struct VeldtonePaintingTestAccess;
 
-    void timerCallback() override;
+    /** What the editor looks at about 30 times a second: the program box,
+        the read-outs, a deferred save of the window's size, the tuning's name
+        and the bars that light while their notes sound. */
+    void poll();
+
+    /** Called at each refresh of the display the editor is on; polls at the
+        first refresh at least pollIntervalMs after the last poll. Riding the
+        refresh the window runs anyway costs no wake-up of its own, and what a
+        poll asks to repaint is painted in the same refresh. */
+    void onDisplayRefresh();
+    static constexpr juce::uint32 pollIntervalMs = 33;
 
     /** Asks for area (editor coordinates) to be repainted; every repaint the
         editor asks for itself goes through here. */
@@ -212,8 +221,8 @@ private:
     // its area.
     juce::Image stillPicture, barBackdrop, stillPictureSource;
     Skin stillPictureSkin = -1;
-    // The tuning the badge names (empty for equal temperament), as the timer
-    // last saw it, and as the kept picture shows it.
+    // The tuning the badge names (empty for equal temperament), as the last
+    // poll saw it, and as the kept picture shows it.
     juce::String shownTuning, stillPictureTuning;
     unsigned int shownTuningChange = 0;
 
@@ -227,6 +236,10 @@ private:
     bool stillPictureImageMode = false;
     std::map<int, juce::Image> litBarPatches;
     juce::Image patchCanvas; // where the patches are drawn, at the window's size
+
+    juce::uint32 lastPollTime = 0;
+    unsigned int pollsDone = 0; // read by tests
+    juce::VBlankAttachment displayRefresh; // last: it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessorEditor)
 };

@@ -1,7 +1,7 @@
 // The two threads of a running instrument at work together: an audio thread
 // rendering blocks with notes and pitch bends while the message thread applies
 // programs, restores states, presses bars through the keyboard state and
-// repaints an open editor (into an image, with its timer driven by hand).
+// repaints an open editor (into an image, with its polling driven by hand).
 // Built also under ThreadSanitizer (scripts/sanitize.sh), which reports any
 // data race between the two.
 #include "support/EditorTestAccess.h"
@@ -121,6 +121,8 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     ASSERT_NE (editor, nullptr);
+    auto* ourEditor = dynamic_cast<VeldtoneAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (ourEditor, nullptr);
     juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
 
     AudioThread audio (processor);
@@ -148,7 +150,7 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
         {
             juce::Graphics g (canvas);
             editor->paintEntireComponent (g, true);
-            juce::Timer::callPendingTimersSynchronously();
+            VeldtoneEditorTestAccess::tick (*ourEditor);
         }
 
         juce::MemoryBlock saved;

@@ -1,5 +1,5 @@
 // Playing the bars with the mouse, the logo's skin switch and menu, and what
-// the editor's timer keeps in step: the program box, the read-outs and the
+// the editor's polling keeps in step: the program box, the read-outs and the
 // deferred window-size save.
 
 #include "support/EditorTestAccess.h"

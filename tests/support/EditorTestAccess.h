@@ -1,7 +1,7 @@
 #pragma once
 
 // Lets the editor tests reach the editor's private layout and state, and
-// drive its timer by hand.
+// drive its polling by hand.
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
@@ -51,7 +51,13 @@ struct VeldtoneEditorTestAccess
     }
     static veldtone::BarButton& barButton (Editor& e, int i) { return e.barButtons[(size_t) i]; }
 
-    static void tick (Editor& e) { e.timerCallback(); }
+    static void tick (Editor& e) { e.poll(); }
+    static unsigned int pollsDone (const Editor& e) { return e.pollsDone; }
+    static void observeRepaints (Editor& e, std::function<void (juce::Rectangle<int>)> observer)
+    {
+        e.repaintObserver = std::move (observer);
+    }
+    static juce::Rectangle<int> barRepaintArea (const Editor& e, int i) { return e.barRepaintArea (i); }
     static juce::PopupMenu skinMenu (Editor& e) { return e.createSkinMenu(); }
     static void chooseFromSkinMenu (juce::Component::SafePointer<Editor> e, int result) { Editor::skinMenuChosen (e, result); }
     static juce::String loadTuningFile (Editor& e, const juce::File& file, bool keyboardMap) { return e.loadTuningFile (file, keyboardMap); }

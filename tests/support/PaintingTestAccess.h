@@ -47,8 +47,8 @@ struct VeldtonePaintingTestAccess
         e.repaintObserver = std::move (observer);
     }
 
-    /** One tick of the editor's 33 ms timer. */
-    static void tick (Editor& e) { e.timerCallback(); }
+    /** One of the editor's polls (about every 33 ms on screen). */
+    static void tick (Editor& e) { e.poll(); }
 
     /** Either mode's picture drawn straight through, in its order, with
         nothing kept between paints: the backdrop, then the lit bars. */
