@@ -7,13 +7,12 @@
 
 #include "support/EditorTestAccess.h"
 #include "support/UiSettingsSandbox.h"
+#include "support/WindowManagerAtoms.h"
 
 #include "engine/Bars.h"
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <memory>
 #include <vector>
@@ -22,31 +21,13 @@ namespace
 {
 using Access = VeldtoneEditorTestAccess;
 
-/** A bare X server with no window manager and no other client yet has not
-    made the window-manager atoms the framework looks up (without creating
-    them) and then uses when it makes a window. A window manager makes them at
-    start; here we do, before the framework opens the display. */
-bool makeWindowManagerAtoms()
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return false;
-
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                        "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        XInternAtom (display, name, False);
-
-    XCloseDisplay (display);
-    return true;
-}
-
 class EditorOnScreen : public veldtone::testing::UiSettingsSandbox
 {
 };
 
 TEST_F (EditorOnScreen, PollsOnTheDisplaysRefreshAboutThirtyTimesASecond)
 {
-    ASSERT_TRUE (makeWindowManagerAtoms()) << "no display: run under Xvfb";
+    ASSERT_TRUE (veldtone::testing::internWindowManagerAtoms()) << "no display: run under Xvfb";
     ASSERT_FALSE (juce::Desktop::getInstance().getDisplays().displays.isEmpty());
 
     VeldtoneAudioProcessor processor;
