@@ -9,6 +9,8 @@
 
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 namespace veldtone::testing
 {
 
