@@ -6,6 +6,8 @@
 //
 // Usage: PluginEditorHost VST3|LV2 PLUGIN_FOLDER
 //        (PLUGIN_FOLDER holds VST3/Veldtone.vst3 and LV2/Veldtone.lv2)
+//        PluginEditorHost EMPTY WIDTHxHEIGHT
+//        (the same window around an empty component: what the host alone costs)
 
 #include "tests/support/WindowManagerAtoms.h"
 
@@ -62,7 +64,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::AudioPluginFormatMa
 class HostWindow : public juce::DocumentWindow
 {
 public:
-    HostWindow (const juce::String& title, juce::AudioProcessorEditor* editor)
+    HostWindow (const juce::String& title, juce::Component* editor)
         : DocumentWindow (title, juce::Colours::darkgrey, DocumentWindow::minimiseButton | DocumentWindow::closeButton)
     {
         setUsingNativeTitleBar (false);
@@ -78,9 +80,11 @@ public:
 
 int main (int argc, char** argv)
 {
-    if (argc != 3 || (juce::String (argv[1]) != "VST3" && juce::String (argv[1]) != "LV2"))
+    const juce::String format = argc == 3 ? argv[1] : "";
+
+    if (format != "VST3" && format != "LV2" && format != "EMPTY")
     {
-        std::fprintf (stderr, "usage: %s VST3|LV2 PLUGIN_FOLDER\n", argv[0]);
+        std::fprintf (stderr, "usage: %s VST3|LV2 PLUGIN_FOLDER\n       %s EMPTY WIDTHxHEIGHT\n", argv[0], argv[0]);
         return 2;
     }
 
@@ -91,29 +95,36 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
-    int result = 0;
+
+    if (format == "EMPTY")
     {
-        juce::AudioPluginFormatManager formats;
-        formats.addDefaultFormats();
-
-        juce::String error;
-        auto instance = loadPlugin (formats, argv[1], juce::File (argv[2]), error);
-
-        if (instance == nullptr || ! instance->hasEditor())
-        {
-            std::fprintf (stderr, "cannot open the plug-in: %s\n", error.toRawUTF8());
-            return 1;
-        }
-
-        {
-            HostWindow window (instance->getName() + " (" + juce::String (argv[1]) + ")", instance->createEditor());
-            std::printf ("editor open\n");
-            std::fflush (stdout);
-            juce::MessageManager::getInstance()->runDispatchLoop();
-        }
-
-        instance->releaseResources();
+        const auto size = juce::StringArray::fromTokens (argv[2], "x", "");
+        auto* empty = new juce::Component();
+        empty->setSize (juce::jlimit (100, 4000, size[0].getIntValue()), juce::jlimit (100, 4000, size[1].getIntValue()));
+        HostWindow window ("Empty host window", empty);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+        return 0;
     }
 
-    return result;
+    juce::AudioPluginFormatManager formats;
+    formats.addDefaultFormats();
+
+    juce::String error;
+    auto instance = loadPlugin (formats, format, juce::File (argv[2]), error);
+
+    if (instance == nullptr || ! instance->hasEditor())
+    {
+        std::fprintf (stderr, "cannot open the plug-in: %s\n", error.toRawUTF8());
+        return 1;
+    }
+
+    {
+        HostWindow window (instance->getName() + " (" + format + ")", instance->createEditor());
+        std::printf ("editor open\n");
+        std::fflush (stdout);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+    }
+
+    instance->releaseResources();
+    return 0;
 }

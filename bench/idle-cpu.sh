@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # What the instrument costs while its window sits open: starts the built
 # standalone (or, with --format vst3|lv2, the built plug-in's editor in a plain
-# host window, bench/PluginEditorHost) on a private X server (Xvfb) with a
+# host window, bench/PluginEditorHost; empty-host: that window with nothing
+# in it, what the host alone costs) on a private X server (Xvfb) with a
 # private HOME, the given skin and window size written to its UI settings
 # file, lets it settle, and prints the process's CPU use over a measuring
 # period as a percentage of one core. With --hold-note a bar is held down with
 # the mouse while measuring. Last it prints what the same number of wake-ups
 # a second cost on this machine with nothing else to do (bench/WakeupCost).
 #
-# Usage: bench/idle-cpu.sh [--format standalone|vst3|lv2] [--skin cosmic|wooden]
+# Usage: bench/idle-cpu.sh [--format standalone|vst3|lv2|empty-host]
+#                          [--skin cosmic|wooden]
 #                          [--size WxH] [--settle S] [--seconds S] [--hold-note]
 #                          [--screenshot FILE] [--binary PATH]
 set -euo pipefail
@@ -34,7 +36,7 @@ while [[ $# -gt 0 ]]; do
         --screenshot) screenshot="$2"; shift 2 ;;
         --binary) binary="$2"; shift 2 ;;
         --format) format="$2"; shift 2 ;;
-        -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
         *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
 done
@@ -47,7 +49,8 @@ case "$format" in
     standalone) command=("${binary:-$build/Veldtone_artefacts/Release/Standalone/Veldtone}") ;;
     vst3|lv2) command=("${binary:-$build/bench/PluginEditorHost_artefacts/Release/PluginEditorHost}"
                        "${format^^}" "$build/Veldtone_artefacts/Release") ;;
-    *) echo "format must be standalone, vst3 or lv2" >&2; exit 2 ;;
+    empty-host) command=("${binary:-$build/bench/PluginEditorHost_artefacts/Release/PluginEditorHost}" EMPTY "$size") ;;
+    *) echo "format must be standalone, vst3, lv2 or empty-host" >&2; exit 2 ;;
 esac
 [[ -x "${command[0]}" ]] || { echo "no ${command[0]} (build first)" >&2; exit 2; }
 for tool in Xvfb xdotool; do
