@@ -51,9 +51,30 @@ private:
 };
 } // namespace
 
-void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
+veldtone::BandCanvas::BandCanvas (juce::Image& image)
+    : pixels (image, juce::Image::BitmapData::readWrite), format (image.getFormat()), width (image.getWidth()), height (image.getHeight())
 {
-    const auto width = image.getWidth(), height = image.getHeight();
+}
+
+void veldtone::BandCanvas::paint (juce::Range<int> rows, const std::function<void (juce::Graphics&)>& draw) const
+{
+    juce::Image view (*new SharedPixelsView (pixels, format, width, height));
+    juce::Graphics g (view);
+    g.reduceClipRegion (0, rows.getStart(), width, rows.getLength());
+    draw (g);
+}
+
+void veldtone::BandCanvas::copyRows (const BandCanvas& source, juce::Range<int> rows) const
+{
+    jassert (source.width == width && source.height == height && source.format == format);
+    const auto rowBytes = (size_t) width * (size_t) pixels.pixelStride;
+
+    for (auto y = juce::jmax (0, rows.getStart()); y < juce::jmin (height, rows.getEnd()); ++y)
+        std::copy_n (source.pixels.getLinePointer (y), rowBytes, pixels.getLinePointer (y));
+}
+
+void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand)
+{
     const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
     // A band per thread, each thread taking the next band left until none
@@ -62,26 +83,18 @@ void veldtone::paintInBands (juce::Image& image, const std::function<void (juce:
     const auto bands = juce::jlimit (1, threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
 
-    if (workers <= 1 || image.getPixelData() == nullptr)
+    if (workers <= 1)
     {
-        juce::Graphics g (image);
-        draw (g);
+        paintBand ({ 0, juce::jmax (0, height) });
         return;
     }
 
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     std::atomic<int> nextBand { 0 };
 
     const auto work = [&]
     {
         for (auto band = nextBand++; band < bands; band = nextBand++)
-        {
-            const auto top = height * band / bands, bottom = height * (band + 1) / bands;
-            juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
-            juce::Graphics g (view);
-            g.reduceClipRegion (0, top, width, bottom - top);
-            draw (g);
-        }
+            paintBand ({ height * band / bands, height * (band + 1) / bands });
     };
 
     std::vector<std::thread> helpers;
@@ -103,4 +116,13 @@ void veldtone::paintInBands (juce::Image& image, const std::function<void (juce:
 
     for (auto& helper : helpers)
         helper.join();
+}
+
+void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
+{
+    if (image.getPixelData() == nullptr)
+        return;
+
+    const BandCanvas canvas (image);
+    forEachBand (image.getHeight(), [&] (juce::Range<int> rows) { canvas.paint (rows, draw); });
 }
