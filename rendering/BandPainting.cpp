@@ -73,21 +73,18 @@ void veldtone::BandCanvas::copyRows (const BandCanvas& source, juce::Range<int> 
         std::copy_n (source.pixels.getLinePointer (y), rowBytes, pixels.getLinePointer (y));
 }
 
-void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand)
+void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
+                            const std::function<void()>& meanwhile)
 {
     const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
-    // A band per thread, each thread taking the next band left until none
-    // is (cutting finer, to even out costly rows, measured no faster: every
-    // band builds every path over again).
-    const auto bands = juce::jlimit (1, threads, height / 24);
+    // Twice as many bands as threads, each thread taking the next band left
+    // until none is: some rows cost far more than others (the bar row of the
+    // procedural skins), and a thread done with cheap bands takes more. Every
+    // band builds every path over again, so cutting finer costs more than it
+    // evens out.
+    const auto bands = juce::jlimit (1, 2 * threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
-
-    if (workers <= 1)
-    {
-        paintBand ({ 0, juce::jmax (0, height) });
-        return;
-    }
 
     std::atomic<int> nextBand { 0 };
 
@@ -98,7 +95,7 @@ void veldtone::forEachBand (int height, const std::function<void (juce::Range<in
     };
 
     std::vector<std::thread> helpers;
-    helpers.reserve ((size_t) workers - 1);
+    helpers.reserve ((size_t) juce::jmax (0, workers - 1));
     for (int i = 1; i < workers; ++i)
     {
         // Without a thread to be had, this one paints what is left.
@@ -111,6 +108,9 @@ void veldtone::forEachBand (int height, const std::function<void (juce::Range<in
             break;
         }
     }
+
+    if (meanwhile)
+        meanwhile();
 
     work();
 

@@ -174,10 +174,32 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
 {
     const std::array<bool, veldtone::numBars> unlit {};
 
-    if (! textCanFollowShapes())
+    // The shapes are painted in bands on several threads: in each band the
+    // backdrop, then its rows copied to the still picture and the unlit bars
+    // painted over them there. The text follows on this thread, where the
+    // renderer's glyph cache is safe. That gives the pictures of drawing
+    // everything in order when no text lies under anything drawn after it,
+    // which this thread works out while the others start painting.
+    bool textCanWait = false;
     {
-        // Some text lies where something is drawn after it: all of it in
-        // order, here.
+        const veldtone::BandCanvas backdrop (barBackdrop), still (stillPicture);
+        veldtone::forEachBand (
+            getHeight(),
+            [&] (juce::Range<int> rows) {
+                backdrop.paint (rows, [this] (juce::Graphics& g) {
+                    drawBackground (g);
+                    drawBackdropFeatures (g, Layer::shapes);
+                });
+                still.copyRows (backdrop, rows);
+                still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
+            },
+            [this, &textCanWait] { textCanWait = textCanFollowShapes(); });
+    }
+
+    if (! textCanWait)
+    {
+        // Some text lies where something is drawn after it: all of it again
+        // in order, here.
         {
             juce::Graphics backdrop (barBackdrop);
             drawBackground (backdrop);
@@ -187,23 +209,6 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
         juce::Graphics still (stillPicture);
         drawBarRow (still, unlit);
         return;
-    }
-
-    // The shapes are painted in bands on several threads: in each band the
-    // backdrop, then its rows copied to the still picture and the unlit bars
-    // painted over them there. The text follows on this thread, where the
-    // renderer's glyph cache is safe; since no text lies under anything drawn
-    // after it, the pictures are those of drawing everything in order.
-    {
-        const veldtone::BandCanvas backdrop (barBackdrop), still (stillPicture);
-        veldtone::forEachBand (getHeight(), [&] (juce::Range<int> rows) {
-            backdrop.paint (rows, [this] (juce::Graphics& g) {
-                drawBackground (g);
-                drawBackdropFeatures (g, Layer::shapes);
-            });
-            still.copyRows (backdrop, rows);
-            still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
-        });
     }
 
     {
