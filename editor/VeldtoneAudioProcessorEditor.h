@@ -154,19 +154,25 @@ private:
     };
     MalletShape malletShape() const;
 
+    /** What the header's plate, outlines, stars and logo can touch, and the mallet emblem. */
+    juce::Rectangle<int> headerReach() const;
+    juce::Rectangle<int> malletReach() const;
+
     /** Where the parts of the procedural picture draw, bars unlit, in the
-        order they are drawn: each part's fills, strokes and images, or its text. */
+        order they are drawn: each part's fills, strokes and images, or its
+        text, and whether it belongs to the bar row or to the backdrop under it. */
     struct PictureMark
     {
-        juce::Rectangle<float> reach;
+        juce::Rectangle<int> reach;
         bool text = false;
+        bool barRow = false;
     };
     std::vector<PictureMark> proceduralPictureMarks() const;
 
     /** Whether the procedural picture comes out the same with all its text
         drawn after all its shapes: no text reaches anything that is filled,
         stroked or drawn after it. */
-    bool textCanFollowShapes() const;
+    static bool textCanFollowShapes (const std::vector<PictureMark>& marks);
 
     /** Paints the procedural picture into barBackdrop (without the bars) and
         stillPicture (with them, unlit), both already at the window's size. */

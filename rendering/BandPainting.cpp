@@ -64,19 +64,21 @@ void veldtone::BandCanvas::paint (juce::Range<int> rows, const std::function<voi
     draw (g);
 }
 
-void veldtone::BandCanvas::copyRows (const BandCanvas& source, juce::Range<int> rows) const
+void veldtone::BandCanvas::copy (const BandCanvas& source, juce::Rectangle<int> area) const
 {
     jassert (source.width == width && source.height == height && source.format == format);
-    const auto rowBytes = (size_t) width * (size_t) pixels.pixelStride;
+    const auto clipped = area.getIntersection ({ width, height });
+    const auto offset = (size_t) clipped.getX() * (size_t) pixels.pixelStride;
+    const auto rowBytes = (size_t) clipped.getWidth() * (size_t) pixels.pixelStride;
 
-    for (auto y = juce::jmax (0, rows.getStart()); y < juce::jmin (height, rows.getEnd()); ++y)
-        std::copy_n (source.pixels.getLinePointer (y), rowBytes, pixels.getLinePointer (y));
+    for (auto y = clipped.getY(); y < clipped.getBottom(); ++y)
+        std::copy_n (source.pixels.getLinePointer (y) + offset, rowBytes, pixels.getLinePointer (y) + offset);
 }
 
 void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
                             const std::function<void()>& meanwhile)
 {
-    const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+    static const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
     // Twice as many bands as threads, each thread taking the next band left
     // until none is: some rows cost far more than others (the bar row of the

@@ -27,8 +27,12 @@ public:
     /** Calls draw with a context that paints the image clipped to rows. */
     void paint (juce::Range<int> rows, const std::function<void (juce::Graphics&)>& draw) const;
 
-    /** Copies rows of source, an image of the same size and format, onto this one. */
-    void copyRows (const BandCanvas& source, juce::Range<int> rows) const;
+    /** The whole width of the image over rows. */
+    juce::Rectangle<int> band (juce::Range<int> rows) const noexcept { return { 0, rows.getStart(), width, rows.getLength() }; }
+
+    /** Copies an area of source, an image of the same size and format, onto
+        the same place of this one. */
+    void copy (const BandCanvas& source, juce::Rectangle<int> area) const;
 
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }

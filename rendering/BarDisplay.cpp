@@ -102,11 +102,11 @@ void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> b
     }
 }
 
-juce::Rectangle<float> veldtone::barFrameReach (juce::Rectangle<float> barArea)
+juce::Rectangle<int> veldtone::barFrameReach (juce::Rectangle<float> barArea)
 {
     // The outer outline is 1.5 px out and 2.5 px thick, its edge antialiased;
     // the rails and the stars lie inside.
-    return barArea.expanded (4.0f);
+    return barArea.expanded (4.0f).getSmallestIntegerContainer();
 }
 
 float veldtone::barLabelHeight (juce::Rectangle<float> bar, Skin skin)

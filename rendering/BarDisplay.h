@@ -20,7 +20,7 @@ bool isBarLit (const juce::MidiKeyboardState& keyboard, int index);
 void drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> barArea, Skin skin, int windowWidth);
 
 /** What drawBarFrameAndRails can touch. */
-juce::Rectangle<float> barFrameReach (juce::Rectangle<float> barArea);
+juce::Rectangle<int> barFrameReach (juce::Rectangle<float> barArea);
 
 /** How high the label at the foot of a bar of skin is. */
 float barLabelHeight (juce::Rectangle<float> bar, Skin skin);

@@ -36,20 +36,22 @@ juce::Rectangle<float> panelTitleBox (juce::Rectangle<float> panel)
     return { panel.getX() + 10.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 20.0f), juce::jmin (panel.getHeight(), 27.0f) };
 }
 
-/** What a section panel's plate can touch: the cosmic outer outline is
-    1.2 px out and 2.2 px thick, its edge antialiased. */
-juce::Rectangle<float> panelReach (juce::Rectangle<float> panel)
+/** What a section panel can touch, the rule under its title included: the
+    cosmic outer outline is 1.2 px out and 2.2 px thick, its edge antialiased. */
+juce::Rectangle<int> panelReach (juce::Rectangle<float> panel)
 {
-    return panel.expanded (4.0f);
+    return panel.expanded (4.0f).getSmallestIntegerContainer();
 }
 
 /** What the rule under a panel's title can touch. */
-juce::Rectangle<float> panelRuleReach (juce::Rectangle<float> panel)
+juce::Rectangle<int> panelRuleReach (juce::Rectangle<float> panel)
 {
     const auto box = panelTitleBox (panel);
     if (box.getWidth() <= 0.0f)
         return {};
-    return juce::Rectangle<float> (box.getX(), (float) (int) box.getBottom(), box.getWidth(), 1.0f).expanded (1.0f);
+    return juce::Rectangle<float> (box.getX(), (float) (int) box.getBottom(), box.getWidth(), 1.0f)
+        .expanded (1.0f)
+        .getSmallestIntegerContainer();
 }
 
 } // namespace
@@ -155,18 +157,26 @@ void VeldtoneAudioProcessorEditor::drawArtwork (juce::Graphics& g, const juce::I
 
 void VeldtoneAudioProcessorEditor::drawBackdropFeatures (juce::Graphics& g, Layer layer) const
 {
-    drawHeader (g, layer);
+    // Painting a band of the window, a part that cannot reach into it is
+    // passed by without building its paths.
+    const auto drawsShapesInto = [&g, layer] (juce::Rectangle<int> reach) {
+        return drawsShapes (layer) && (layer == Layer::everything || g.clipRegionIntersects (reach));
+    };
+
+    if (drawsShapesInto (headerReach()) || drawsText (layer))
+        drawHeader (g, layer);
 
     for (const auto& [area, title] : sectionPanels())
-        drawSectionPanel (g, area, title, layer);
+        if (drawsShapesInto (panelReach (area)) || drawsText (layer))
+            drawSectionPanel (g, area, title, layer);
 
-    if (drawsShapes (layer))
+    if (drawsShapesInto (malletReach()))
         drawMalletEmblem (g);
 
     if (drawsText (layer))
         drawControlCaptions (g);
 
-    if (drawsShapes (layer))
+    if (drawsShapesInto (veldtone::barFrameReach (barArea)))
         veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
 }
 
@@ -180,61 +190,62 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
     // renderer's glyph cache is safe. That gives the pictures of drawing
     // everything in order when no text lies under anything drawn after it,
     // which this thread works out while the others start painting.
-    bool textCanWait = false;
-    {
-        const veldtone::BandCanvas backdrop (barBackdrop), still (stillPicture);
-        veldtone::forEachBand (
-            getHeight(),
-            [&] (juce::Range<int> rows) {
-                backdrop.paint (rows, [this] (juce::Graphics& g) {
-                    drawBackground (g);
-                    drawBackdropFeatures (g, Layer::shapes);
-                });
-                still.copyRows (backdrop, rows);
-                still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
-            },
-            [this, &textCanWait] { textCanWait = textCanFollowShapes(); });
-    }
+    const veldtone::BandCanvas backdrop (barBackdrop), still (stillPicture);
+    std::vector<PictureMark> marks;
 
-    if (! textCanWait)
+    veldtone::forEachBand (
+        getHeight(),
+        [&] (juce::Range<int> rows) {
+            backdrop.paint (rows, [this] (juce::Graphics& g) {
+                drawBackground (g);
+                drawBackdropFeatures (g, Layer::shapes);
+            });
+            still.copy (backdrop, backdrop.band (rows));
+            still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
+        },
+        [this, &marks] { marks = proceduralPictureMarks(); });
+
+    if (! textCanFollowShapes (marks))
     {
         // Some text lies where something is drawn after it: all of it again
         // in order, here.
         {
-            juce::Graphics backdrop (barBackdrop);
-            drawBackground (backdrop);
-            drawBackdropFeatures (backdrop);
+            juce::Graphics g (barBackdrop);
+            drawBackground (g);
+            drawBackdropFeatures (g);
         }
-        stillPicture = barBackdrop.createCopy();
-        juce::Graphics still (stillPicture);
-        drawBarRow (still, unlit);
+        still.copy (backdrop, barBackdrop.getBounds());
+        juce::Graphics g (stillPicture);
+        drawBarRow (g, unlit);
         return;
     }
 
     {
-        juce::Graphics backdrop (barBackdrop);
-        drawBackdropFeatures (backdrop, Layer::text);
+        juce::Graphics g (barBackdrop);
+        drawBackdropFeatures (g, Layer::text);
     }
-    juce::Graphics still (stillPicture);
-    drawBackdropFeatures (still, Layer::text);
-    drawBarRow (still, unlit, nullptr, Layer::text);
+
+    // Nothing of the bar row reaches the backdrop's text, so the still
+    // picture takes it from there as it is.
+    for (const auto& mark : marks)
+        if (mark.text && ! mark.barRow)
+            still.copy (backdrop, mark.reach);
+
+    juce::Graphics g (stillPicture);
+    drawBarRow (g, unlit, nullptr, Layer::text);
 }
 
 std::vector<VeldtoneAudioProcessorEditor::PictureMark> VeldtoneAudioProcessorEditor::proceduralPictureMarks() const
 {
     std::vector<PictureMark> marks;
-    const auto shapes = [&marks] (juce::Rectangle<float> reach) { marks.push_back ({ reach, false }); };
-    const auto text = [&marks] (const veldtone::PlacedText& t) { marks.push_back ({ t.reach(), true }); };
+    auto barRow = false;
+    const auto shapes = [&] (juce::Rectangle<int> reach) { marks.push_back ({ reach, false, barRow }); };
+    const auto text = [&] (const veldtone::PlacedText& t) { marks.push_back ({ t.reach().getSmallestIntegerContainer(), true, barRow }); };
 
     // In the order of drawBackground, drawBackdropFeatures and drawBarRow.
-    shapes (getLocalBounds().toFloat());
+    shapes (getLocalBounds());
 
-    // The cosmic header's outer outline is 1.5 px out and 2 px thick; the
-    // logo is drawn at whole pixels.
-    auto header = headerArea.expanded (4.0f);
-    if ((Skins::isCosmic (skin) ? cosmicLogo : woodenLogo).isValid())
-        header = header.getUnion (logoBox().toFloat().expanded (1.0f));
-    shapes (header);
+    shapes (headerReach());
     text (headerTitle());
     text (headerSubtitle());
 
@@ -245,28 +256,25 @@ std::vector<VeldtoneAudioProcessorEditor::PictureMark> VeldtoneAudioProcessorEdi
         shapes (panelRuleReach (area));
     }
 
-    // Cosmic: the handle's glow is 12 px thick, the head's 7 px out.
-    const auto mallet = malletShape();
-    shapes (juce::Rectangle<float> (mallet.handle.getStart(), mallet.handle.getEnd()).expanded (8.0f).getUnion (mallet.head.expanded (8.0f)));
+    shapes (malletReach());
 
     for (const auto& caption : controlCaptions())
         text (caption);
 
     shapes (veldtone::barFrameReach (barArea));
 
+    barRow = true;
     for (int i = 0; i < veldtone::numBars; ++i)
     {
-        shapes (proceduralBarReach (i));
+        shapes (proceduralBarReach (i).getSmallestIntegerContainer());
         text (veldtone::barLabel (barBounds[(size_t) i], i, skin));
     }
 
     return marks;
 }
 
-bool VeldtoneAudioProcessorEditor::textCanFollowShapes() const
+bool VeldtoneAudioProcessorEditor::textCanFollowShapes (const std::vector<PictureMark>& marks)
 {
-    const auto marks = proceduralPictureMarks();
-
     for (auto t = marks.begin(); t != marks.end(); ++t)
         if (t->text)
             for (auto later = std::next (t); later != marks.end(); ++later)
@@ -276,6 +284,27 @@ bool VeldtoneAudioProcessorEditor::textCanFollowShapes() const
     return true;
 }
 
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::headerReach() const
+{
+    // The cosmic header's outer outline is 1.5 px out and 2 px thick; the
+    // logo is drawn at whole pixels.
+    auto reach = headerArea.expanded (4.0f).getSmallestIntegerContainer();
+    if ((Skins::isCosmic (skin) ? cosmicLogo : woodenLogo).isValid())
+        reach = reach.getUnion (logoBox().expanded (1));
+    return reach;
+}
+
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::malletReach() const
+{
+    // Cosmic: the handle's glow is 12 px thick, the head's glow 7 px out.
+    const auto mallet = malletShape();
+    return juce::Rectangle<float> (mallet.handle.getStart(), mallet.handle.getEnd())
+        .getUnion (mallet.head)
+        .expanded (8.0f)
+        .getSmallestIntegerContainer();
+}
+
+//==============================================================================
 void VeldtoneAudioProcessorEditor::drawLitBars (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
                                                 const std::array<bool, veldtone::numBars>* only) const
 {
