@@ -82,9 +82,9 @@ void veldtone::forEachBand (int height, const std::function<void (juce::Range<in
 
     // Twice as many bands as threads, each thread taking the next band left
     // until none is: some rows cost far more than others (the bar row of the
-    // procedural skins), and a thread done with cheap bands takes more. Every
-    // band builds every path over again, so cutting finer costs more than it
-    // evens out.
+    // procedural skins), and a thread done with cheap bands takes another.
+    // That measured a little faster than a band per thread; cutting finer
+    // still did not, as every band builds the paths that reach it over again.
     const auto bands = juce::jlimit (1, 2 * threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
 
