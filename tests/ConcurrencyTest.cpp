@@ -4,7 +4,7 @@
 // repaints an open editor (into an image, with its polling driven by hand). And
 // the procedural skins' still pictures, painted on several threads.
 // Built also under ThreadSanitizer (scripts/sanitize.sh), which reports any
-// data race between the two.
+// data race between them.
 #include "support/EditorTestAccess.h"
 #include "support/PaintingTestAccess.h"
 #include "support/PixelCompare.h"
