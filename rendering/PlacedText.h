@@ -3,6 +3,8 @@
 // A line of text with everything that decides where its glyphs land, so that
 // the same placement can be drawn and asked where it draws.
 
+#include "rendering/JuceCompat.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace veldtone
@@ -10,7 +12,7 @@ namespace veldtone
 
 struct PlacedText
 {
-    juce::Font font;
+    juce::Font font = makeFont (12.0f); // made through makeFont, as every font here is
     juce::String text;
     juce::Rectangle<float> box;
     juce::Justification justification = juce::Justification::centred;
