@@ -7,11 +7,12 @@
 // "paintFrames" is a complete paint with one bar lit (what a window that is
 // uncovered or scrolled costs); "paintBarChange" the repaint of one bar's area
 // when its note starts or ends; "paintAfterResize" the first paint after a
-// size change, which remakes the still picture (its big fills in bands on up
-// to eight threads, so "Time" is the wait and "CPU" this thread's share).
-// "plainStretch" is the artwork
-// stretched at high quality on every frame: what image mode would cost
-// without the kept copy.
+// size change, which remakes the still picture: the stretched artwork, or
+// all of the procedural picture but its text, is painted in bands on up to
+// eight threads and the rest after it on this one, so "Time" is the wait and
+// "CPU" this thread's share. "plainStretch" is the
+// artwork stretched at high quality on every frame: what image mode would
+// cost without the kept copy.
 
 #include "tests/support/PaintingTestAccess.h"
 

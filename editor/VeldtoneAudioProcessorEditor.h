@@ -6,6 +6,7 @@
 #include "editor/UiSettings.h"
 #include "engine/Bars.h"
 #include "processor/VeldtoneAudioProcessor.h"
+#include "rendering/PlacedText.h"
 #include "rendering/Skin.h"
 #include "rendering/VeldtoneLookAndFeel.h"
 
@@ -17,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct VeldtoneEditorTestAccess;
 
@@ -115,19 +117,73 @@ private:
 
     //==============================================================================
     // Painting
+
+    /** What a part of the procedural picture draws: all of it in its own
+        order, or only its fills, strokes and images, or only its text. */
+    enum class Layer
+    {
+        everything,
+        shapes,
+        text
+    };
+
+    static bool drawsShapes (Layer layer) noexcept { return layer != Layer::text; }
+    static bool drawsText (Layer layer) noexcept { return layer != Layer::shapes; }
+
     void drawBackground (juce::Graphics&) const;
-    void drawHeader (juce::Graphics&) const;
-    void drawSectionPanel (juce::Graphics&, juce::Rectangle<float> area, const juce::String& title) const;
+    void drawHeader (juce::Graphics&, Layer = Layer::everything) const;
+    void drawSectionPanel (juce::Graphics&, juce::Rectangle<float> area, const juce::String& title, Layer = Layer::everything) const;
     void drawMalletEmblem (juce::Graphics&) const;
     void drawControlCaptions (juce::Graphics&) const; // without artwork: the captions the artwork would show
     void drawVersionBadge (juce::Graphics&) const;
+
+    // The texts of the procedural picture, placed as they are drawn.
+    juce::Rectangle<int> logoBox() const; // logoArea in whole pixels
+    veldtone::PlacedText headerTitle() const; // no text while the logo is shown
+    veldtone::PlacedText headerSubtitle() const;
+    /** The three section panels in drawing order, with their titles. */
+    std::array<std::pair<juce::Rectangle<float>, const char*>, 3> sectionPanels() const;
+    veldtone::PlacedText panelTitle (juce::Rectangle<float> area, const juce::String& title) const;
+    std::vector<veldtone::PlacedText> controlCaptions() const;
+
+    /** The mallet emblem's handle, from one end to the other, and its head. */
+    struct MalletShape
+    {
+        juce::Line<float> handle;
+        juce::Rectangle<float> head;
+    };
+    MalletShape malletShape() const;
+
+    /** What the header's plate, outlines, stars and logo can touch, and the mallet emblem. */
+    juce::Rectangle<int> headerReach() const;
+    juce::Rectangle<int> malletReach() const;
+
+    /** Where the parts of the procedural picture draw, bars unlit, in the
+        order they are drawn: each part's fills, strokes and images, or its
+        text, and whether it belongs to the bar row or to the backdrop under it. */
+    struct PictureMark
+    {
+        juce::Rectangle<int> reach;
+        bool text = false;
+        bool barRow = false;
+    };
+    std::vector<PictureMark> proceduralPictureMarks() const;
+
+    /** Whether the procedural picture comes out the same with all its text
+        drawn after all its shapes: no text reaches anything that is filled,
+        stroked or drawn after it. */
+    static bool textCanFollowShapes (const std::vector<PictureMark>& marks);
+
+    /** Paints the procedural picture into barBackdrop (without the bars) and
+        stillPicture (with them, unlit), both already at the window's size. */
+    void paintProceduralStillPictures();
 
     /** Image mode's backdrop under the badge: the artwork stretched to the window over black. */
     void drawArtwork (juce::Graphics&, const juce::Image& artwork) const;
 
     /** Procedural mode's backdrop over its background: header, panels,
         emblem, captions and the bar row's frame. */
-    void drawBackdropFeatures (juce::Graphics&) const;
+    void drawBackdropFeatures (juce::Graphics&, Layer = Layer::everything) const;
 
     /** The badge's subtitle: the loaded tuning's description, or the
         instrument's own. */
@@ -139,9 +195,13 @@ private:
     /** The thirteen bars alone, without frame and rails, lit as lit says;
         with only, just the bars it marks, in bar order. */
     void drawBarRow (juce::Graphics&, const std::array<bool, veldtone::numBars>& lit,
-                     const std::array<bool, veldtone::numBars>* only = nullptr) const;
-    void drawCrystalBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
-    void drawWoodBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit) const;
+                     const std::array<bool, veldtone::numBars>* only = nullptr, Layer = Layer::everything) const;
+    void drawCrystalBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit, Layer = Layer::everything) const;
+    void drawWoodBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit, Layer = Layer::everything) const;
+
+    /** What procedural bar index can touch when drawn, lit or not: its
+        rectangle with its shadow and glow rings. */
+    juce::Rectangle<float> proceduralBarReach (int index) const;
     void drawBarHighlights (juce::Graphics&, const std::array<bool, veldtone::numBars>& lit,
                             const std::array<bool, veldtone::numBars>* only = nullptr) const;
 

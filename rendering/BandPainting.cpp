@@ -51,41 +51,53 @@ private:
 };
 } // namespace
 
-void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
+veldtone::BandCanvas::BandCanvas (juce::Image& image)
+    : pixels (image, juce::Image::BitmapData::readWrite), format (image.getFormat()), width (image.getWidth()), height (image.getHeight())
 {
-    const auto width = image.getWidth(), height = image.getHeight();
-    const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+}
 
-    // A band per thread, each thread taking the next band left until none
-    // is (cutting finer, to even out costly rows, measured no faster: every
-    // band builds every path over again).
-    const auto bands = juce::jlimit (1, threads, height / 24);
+void veldtone::BandCanvas::paint (juce::Range<int> rows, const std::function<void (juce::Graphics&)>& draw) const
+{
+    juce::Image view (*new SharedPixelsView (pixels, format, width, height));
+    juce::Graphics g (view);
+    g.reduceClipRegion (0, rows.getStart(), width, rows.getLength());
+    draw (g);
+}
+
+void veldtone::BandCanvas::copy (const BandCanvas& source, juce::Rectangle<int> area) const
+{
+    jassert (source.width == width && source.height == height && source.format == format);
+    const auto clipped = area.getIntersection ({ width, height });
+    const auto offset = (size_t) clipped.getX() * (size_t) pixels.pixelStride;
+    const auto rowBytes = (size_t) clipped.getWidth() * (size_t) pixels.pixelStride;
+
+    for (auto y = clipped.getY(); y < clipped.getBottom(); ++y)
+        std::copy_n (source.pixels.getLinePointer (y) + offset, rowBytes, pixels.getLinePointer (y) + offset);
+}
+
+void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
+                            const std::function<void()>& meanwhile)
+{
+    static const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+
+    // Twice as many bands as threads, each thread taking the next band left
+    // until none is: some rows cost far more than others (the bar row of the
+    // procedural skins), and a thread done with cheap bands takes another.
+    // That measured a little faster than a band per thread; cutting finer
+    // still did not, as every band builds the paths that reach it over again.
+    const auto bands = juce::jlimit (1, 2 * threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
 
-    if (workers <= 1 || image.getPixelData() == nullptr)
-    {
-        juce::Graphics g (image);
-        draw (g);
-        return;
-    }
-
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     std::atomic<int> nextBand { 0 };
 
     const auto work = [&]
     {
         for (auto band = nextBand++; band < bands; band = nextBand++)
-        {
-            const auto top = height * band / bands, bottom = height * (band + 1) / bands;
-            juce::Image view (*new SharedPixelsView (pixels, image.getFormat(), width, height));
-            juce::Graphics g (view);
-            g.reduceClipRegion (0, top, width, bottom - top);
-            draw (g);
-        }
+            paintBand ({ height * band / bands, height * (band + 1) / bands });
     };
 
     std::vector<std::thread> helpers;
-    helpers.reserve ((size_t) workers - 1);
+    helpers.reserve ((size_t) juce::jmax (0, workers - 1));
     for (int i = 1; i < workers; ++i)
     {
         // Without a thread to be had, this one paints what is left.
@@ -99,8 +111,20 @@ void veldtone::paintInBands (juce::Image& image, const std::function<void (juce:
         }
     }
 
+    if (meanwhile)
+        meanwhile();
+
     work();
 
     for (auto& helper : helpers)
         helper.join();
+}
+
+void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
+{
+    if (image.getPixelData() == nullptr)
+        return;
+
+    const BandCanvas canvas (image);
+    forEachBand (image.getHeight(), [&] (juce::Range<int> rows) { canvas.paint (rows, draw); });
 }

@@ -6,16 +6,53 @@
 
 namespace veldtone
 {
-/** Paints into image by calling draw once for each of a few horizontal bands
-    of it, the bands at once on several threads. Every call draws in the
-    image's own coordinates, clipped to its band's rows, so the picture is
-    pixel for pixel what one call over the whole image makes: the software
-    renderer works out each row of a fill on its own.
+/** A software image that several threads may paint at once, each thread in
+    rows of its own. Every context it hands out draws in the image's own
+    coordinates, clipped to its band's rows, so the picture is pixel for pixel
+    what one context over the whole image makes: the software renderer works
+    out each row of a fill on its own.
 
-    draw is called from several threads at once, so it must only fill, stroke
-    and draw images: no text (a typeface loads its glyphs unguarded, and the
-    renderer's glyph cache reuses its entries under a drawing thread's hands),
-    and no shared state it changes. */
+    What is drawn from several threads at once may only fill, stroke and draw
+    images: no text (a typeface loads its glyphs unguarded, and the renderer's
+    glyph cache and the text layout cache are shared by every thread), and no
+    shared state that it changes.
+
+    Made on the thread that owns the image, before the painting threads start;
+    the image must keep its size and pixels while it is in use. */
+class BandCanvas
+{
+public:
+    explicit BandCanvas (juce::Image& image);
+
+    /** Calls draw with a context that paints the image clipped to rows. */
+    void paint (juce::Range<int> rows, const std::function<void (juce::Graphics&)>& draw) const;
+
+    /** The whole width of the image over rows. */
+    juce::Rectangle<int> band (juce::Range<int> rows) const noexcept { return { 0, rows.getStart(), width, rows.getLength() }; }
+
+    /** Copies an area of source, an image of the same size and format, onto
+        the same place of this one. */
+    void copy (const BandCanvas& source, juce::Rectangle<int> area) const;
+
+    int getWidth() const noexcept { return width; }
+    int getHeight() const noexcept { return height; }
+
+private:
+    juce::Image::BitmapData pixels;
+    juce::Image::PixelFormat format;
+    int width, height;
+};
+
+/** Calls paintBand once for each of a few bands of rows that together make
+    0 ... height, the bands at once on up to eight threads (this one among
+    them), and returns when every band is done. While the other threads start
+    on the bands, this one first calls meanwhile, if given. */
+void forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
+                  const std::function<void()>& meanwhile = {});
+
+/** Paints into image by calling draw once for each of a few horizontal bands
+    of it, the bands at once on several threads, as BandCanvas and
+    forEachBand describe: draw must keep to fills, strokes and images. */
 void paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw);
 
 } // namespace veldtone

@@ -21,14 +21,6 @@ juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colo
     return juce::ColourGradient (from, p, to, q, false);
 }
 
-void drawBarLabel (juce::Graphics& g, juce::Rectangle<float> bar, float labelHeight, int index)
-{
-    g.setFont (veldtone::makeFont (juce::jlimit (11.0f, 18.0f, 0.24f * bar.getWidth()), juce::Font::bold));
-    g.drawText (veldtone::barNoteNames[(size_t) index],
-                juce::Rectangle<float> (bar.getX(), bar.getBottom() - labelHeight, bar.getWidth(), labelHeight),
-                juce::Justification::centred, true);
-}
-
 /** The colour that outlines lit bar i over the cosmic artwork: of cyan,
     magenta and a pale gold, the one furthest from the bar's own colour, so the
     outline never melts into the bar (cyan on a cyan bar, orange on a red one). */
@@ -110,6 +102,27 @@ void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> b
     }
 }
 
+juce::Rectangle<int> veldtone::barFrameReach (juce::Rectangle<float> barArea)
+{
+    // The outer outline is 1.5 px out and 2.5 px thick, its edge antialiased;
+    // the rails and the stars lie inside.
+    return barArea.expanded (4.0f).getSmallestIntegerContainer();
+}
+
+float veldtone::barLabelHeight (juce::Rectangle<float> bar, Skin skin)
+{
+    return juce::jmin (bar.getHeight(), Skins::isCosmic (skin) ? 32.0f : 31.0f);
+}
+
+veldtone::PlacedText veldtone::barLabel (juce::Rectangle<float> bar, int index, Skin skin)
+{
+    const auto labelHeight = barLabelHeight (bar, skin);
+    return { makeFont (juce::jlimit (11.0f, 18.0f, 0.24f * bar.getWidth()), juce::Font::bold),
+             barNoteNames[(size_t) juce::jlimit (0, numBars - 1, index)],
+             { bar.getX(), bar.getBottom() - labelHeight, bar.getWidth(), labelHeight },
+             juce::Justification::centred };
+}
+
 void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
 {
     veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
@@ -119,7 +132,7 @@ void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
 }
 
 void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
-                                               const std::array<bool, veldtone::numBars>* only) const
+                                               const std::array<bool, veldtone::numBars>* only, Layer layer) const
 {
     const auto cosmic = Skins::isCosmic (skin);
     for (int i = 0; i < veldtone::numBars; ++i)
@@ -127,18 +140,43 @@ void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::arr
         if (only != nullptr && ! (*only)[(size_t) i])
             continue;
 
+        // Painting a band of the window, a bar that cannot reach into it is
+        // passed by without building its paths.
+        if (layer == Layer::shapes && ! g.clipRegionIntersects (proceduralBarReach (i).getSmallestIntegerContainer()))
+            continue;
+
         if (cosmic)
-            drawCrystalBar (g, barBounds[(size_t) i], i, lit[(size_t) i]);
+            drawCrystalBar (g, barBounds[(size_t) i], i, lit[(size_t) i], layer);
         else
-            drawWoodBar (g, barBounds[(size_t) i], i, lit[(size_t) i]);
+            drawWoodBar (g, barBounds[(size_t) i], i, lit[(size_t) i], layer);
     }
 }
 
-void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit) const
+juce::Rectangle<float> VeldtoneAudioProcessorEditor::proceduralBarReach (int index) const
+{
+    // The crystal bar's widest glow ring is 5.2 px out and 1.8 px thick, its
+    // shadow 3 px right and 5 px down; the wooden bar's outline lies on its
+    // edge. A pixel more for the antialiased edges.
+    return barBounds[(size_t) index].expanded (8.0f);
+}
+
+void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit,
+                                                   Layer layer) const
 {
     const auto i = juce::jlimit (0, veldtone::numBars - 1, index);
     const auto r = bounds;
     const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+
+    const auto drawLabel = [&] {
+        g.setColour (Palette::starlight);
+        veldtone::barLabel (r, i, Skins::cosmic).draw (g);
+    };
+
+    if (! drawsShapes (layer))
+    {
+        drawLabel();
+        return;
+    }
 
     auto c1 = veldtone::brightCrystalColours[(size_t) i];
     auto c2 = veldtone::deepCrystalColours[(size_t) i];
@@ -149,7 +187,7 @@ void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rect
     }
     const auto edge = c1.interpolatedWith (Palette::cyan, 0.38f);
     const auto inner = r.reduced (4.0f);
-    const auto labelHeight = juce::jmin (h, 32.0f);
+    const auto labelHeight = veldtone::barLabelHeight (r, Skins::cosmic);
 
     g.setColour (juce::Colour (0xB8000000u));
     g.fillRoundedRectangle ({ x + 3.0f, y + 5.0f, w, h }, 6.0f);
@@ -198,17 +236,28 @@ void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rect
     g.setColour (juce::Colour (0x7A000000u));
     g.fillRoundedRectangle ({ x + 4.0f, y + h - labelHeight + 3.0f, juce::jmax (0.0f, w - 8.0f), juce::jmax (0.0f, labelHeight - 6.0f) }, 4.0f);
 
-    g.setColour (Palette::starlight);
-    drawBarLabel (g, r, labelHeight, i);
+    if (drawsText (layer))
+        drawLabel();
 }
 
-void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit) const
+void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit,
+                                                Layer layer) const
 {
     const auto i = juce::jlimit (0, veldtone::numBars - 1, index);
     const auto r = bounds;
     const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
-    const auto labelHeight = juce::jmin (h, 31.0f);
     const auto cy = y + h / 2.0f;
+
+    const auto drawLabel = [&] {
+        g.setColour (juce::Colour (0xFF371B11u).withAlpha (0.94f));
+        veldtone::barLabel (r, i, Skins::wooden).draw (g);
+    };
+
+    if (! drawsShapes (layer))
+    {
+        drawLabel();
+        return;
+    }
 
     g.setColour (Palette::black.withAlpha (0.68f));
     g.fillRoundedRectangle ({ x + 3.0f, y + 5.0f, w, h }, 4.0f);
@@ -233,8 +282,8 @@ void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectang
         g.strokePath (grain, juce::PathStrokeType (0.8f));
     }
 
-    g.setColour (juce::Colour (0xFF371B11u).withAlpha (0.94f));
-    drawBarLabel (g, r, labelHeight, i);
+    if (drawsText (layer))
+        drawLabel();
 }
 
 void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,

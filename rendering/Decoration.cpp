@@ -24,13 +24,22 @@ void drawStarField (juce::Graphics& g, juce::Rectangle<float> area, int seed, in
         const auto d = 0.45f + 1.55f * f3;
         const auto alpha = juce::jlimit (0.08f, maxAlpha, 0.12f + maxAlpha * f4);
 
+        const auto sparkles = d > 1.45f && s % 4 == 0;
+        const auto r = 1.6f * d;
+
+        // A star outside the clip (painting one band of a picture) is passed
+        // by without building its paths: the cross's lines are 0.6 px thick,
+        // and a pixel more takes in the antialiased edge.
+        const auto reach = (sparkles ? r + 0.3f : d / 2.0f) + 1.0f;
+        if (! g.clipRegionIntersects (juce::Rectangle<float> (x - reach, y - reach, 2.0f * reach, 2.0f * reach).getSmallestIntegerContainer()))
+            continue;
+
         const auto& base = (s % 5 == 0) ? Palette::cyan : (s % 7 == 0) ? Palette::magenta : Palette::starlight;
         g.setColour (base.withAlpha (alpha));
         g.fillEllipse (x - d / 2.0f, y - d / 2.0f, d, d);
 
-        if (d > 1.45f && s % 4 == 0)
+        if (sparkles)
         {
-            const auto r = 1.6f * d;
             g.drawLine (x - r, y, x + r, y, 0.6f);
             g.drawLine (x, y - r, x, y + r, 0.6f);
         }

@@ -31,6 +31,29 @@ bool copiesPixelForPixel (juce::Graphics& g, int width, int height)
     return ! context.isVectorDevice() && context.getPhysicalPixelScaleFactor() == 1.0f && width > 0 && height > 0;
 }
 
+juce::Rectangle<float> panelTitleBox (juce::Rectangle<float> panel)
+{
+    return { panel.getX() + 10.0f, panel.getY(), juce::jmax (0.0f, panel.getWidth() - 20.0f), juce::jmin (panel.getHeight(), 27.0f) };
+}
+
+/** What a section panel can touch, the rule under its title included: the
+    cosmic outer outline is 1.2 px out and 2.2 px thick, its edge antialiased. */
+juce::Rectangle<int> panelReach (juce::Rectangle<float> panel)
+{
+    return panel.expanded (4.0f).getSmallestIntegerContainer();
+}
+
+/** What the rule under a panel's title can touch. */
+juce::Rectangle<int> panelRuleReach (juce::Rectangle<float> panel)
+{
+    const auto box = panelTitleBox (panel);
+    if (box.getWidth() <= 0.0f)
+        return {};
+    return juce::Rectangle<float> (box.getX(), (float) (int) box.getBottom(), box.getWidth(), 1.0f)
+        .expanded (1.0f)
+        .getSmallestIntegerContainer();
+}
+
 } // namespace
 
 //==============================================================================
@@ -66,37 +89,22 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
         || stillPictureImageMode != imageMode || ! (stillPictureSource == source) || stillPictureTuning != shownTuning)
     {
         dropStillPicture();
-
-        // The backdrop's big fills (the stretched artwork, or the procedural
-        // background) are painted in bands on several threads. Everything
-        // with text in it follows on this thread, in the same order as
-        // drawBarBackdrop: the renderer's glyph cache may not be shared by
-        // threads drawing at once.
         barBackdrop = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
-        veldtone::paintInBands (barBackdrop, [this, &background, imageMode] (juce::Graphics& band) {
-            if (imageMode)
-                drawArtwork (band, background);
-            else
-                drawBackground (band);
-        });
-        {
-            juce::Graphics backdrop (barBackdrop);
-            if (imageMode)
-                drawVersionBadge (backdrop);
-            else
-                drawBackdropFeatures (backdrop);
-        }
 
         if (imageMode)
         {
-            // Over the artwork an unlit bar adds nothing.
+            // The stretched artwork is painted in bands on several threads,
+            // the badge, with its text, after it on this one. Over the
+            // artwork an unlit bar adds nothing.
+            veldtone::paintInBands (barBackdrop, [this, &background] (juce::Graphics& band) { drawArtwork (band, background); });
+            juce::Graphics backdrop (barBackdrop);
+            drawVersionBadge (backdrop);
             stillPicture = barBackdrop;
         }
         else
         {
-            stillPicture = barBackdrop.createCopy();
-            juce::Graphics still (stillPicture);
-            drawBarRow (still, {});
+            stillPicture = juce::Image (juce::Image::RGB, getWidth(), getHeight(), false);
+            paintProceduralStillPictures();
         }
 
         stillPictureSkin = skin;
@@ -147,17 +155,156 @@ void VeldtoneAudioProcessorEditor::drawArtwork (juce::Graphics& g, const juce::I
     g.drawImage (artwork, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
-void VeldtoneAudioProcessorEditor::drawBackdropFeatures (juce::Graphics& g) const
+void VeldtoneAudioProcessorEditor::drawBackdropFeatures (juce::Graphics& g, Layer layer) const
 {
-    drawHeader (g);
-    drawSectionPanel (g, performanceArea, "PERFORMANCE");
-    drawSectionPanel (g, toneArea, "TONE & RESONANCE");
-    drawSectionPanel (g, ambienceArea, "AMBIENCE & EFFECTS");
-    drawMalletEmblem (g);
-    drawControlCaptions (g);
-    veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
+    // Painting a band of the window, a part that cannot reach into it is
+    // passed by without building its paths.
+    const auto drawsShapesInto = [&g, layer] (juce::Rectangle<int> reach) {
+        return drawsShapes (layer) && (layer == Layer::everything || g.clipRegionIntersects (reach));
+    };
+
+    if (drawsShapesInto (headerReach()) || drawsText (layer))
+        drawHeader (g, layer);
+
+    for (const auto& [area, title] : sectionPanels())
+        if (drawsShapesInto (panelReach (area)) || drawsText (layer))
+            drawSectionPanel (g, area, title, layer);
+
+    if (drawsShapesInto (malletReach()))
+        drawMalletEmblem (g);
+
+    if (drawsText (layer))
+        drawControlCaptions (g);
+
+    if (drawsShapesInto (veldtone::barFrameReach (barArea)))
+        veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
 }
 
+void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
+{
+    const std::array<bool, veldtone::numBars> unlit {};
+
+    // The shapes are painted in bands on several threads: in each band the
+    // backdrop, then its rows copied to the still picture and the unlit bars
+    // painted over them there. The text follows on this thread, where the
+    // renderer's glyph cache is safe. That gives the pictures of drawing
+    // everything in order when no text lies under anything drawn after it,
+    // which this thread works out while the others start painting.
+    const veldtone::BandCanvas backdrop (barBackdrop), still (stillPicture);
+    std::vector<PictureMark> marks;
+
+    veldtone::forEachBand (
+        getHeight(),
+        [&] (juce::Range<int> rows) {
+            backdrop.paint (rows, [this] (juce::Graphics& g) {
+                drawBackground (g);
+                drawBackdropFeatures (g, Layer::shapes);
+            });
+            still.copy (backdrop, backdrop.band (rows));
+            still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
+        },
+        [this, &marks] { marks = proceduralPictureMarks(); });
+
+    if (! textCanFollowShapes (marks))
+    {
+        // Some text lies where something is drawn after it: all of it again
+        // in order, here.
+        {
+            juce::Graphics g (barBackdrop);
+            drawBackground (g);
+            drawBackdropFeatures (g);
+        }
+        still.copy (backdrop, barBackdrop.getBounds());
+        juce::Graphics g (stillPicture);
+        drawBarRow (g, unlit);
+        return;
+    }
+
+    {
+        juce::Graphics g (barBackdrop);
+        drawBackdropFeatures (g, Layer::text);
+    }
+
+    // Nothing of the bar row reaches the backdrop's text, so the still
+    // picture takes it from there as it is.
+    for (const auto& mark : marks)
+        if (mark.text && ! mark.barRow)
+            still.copy (backdrop, mark.reach);
+
+    juce::Graphics g (stillPicture);
+    drawBarRow (g, unlit, nullptr, Layer::text);
+}
+
+std::vector<VeldtoneAudioProcessorEditor::PictureMark> VeldtoneAudioProcessorEditor::proceduralPictureMarks() const
+{
+    std::vector<PictureMark> marks;
+    auto barRow = false;
+    const auto shapes = [&] (juce::Rectangle<int> reach) { marks.push_back ({ reach, false, barRow }); };
+    const auto text = [&] (const veldtone::PlacedText& t) { marks.push_back ({ t.reach().getSmallestIntegerContainer(), true, barRow }); };
+
+    // In the order of drawBackground, drawBackdropFeatures and drawBarRow.
+    shapes (getLocalBounds());
+
+    shapes (headerReach());
+    text (headerTitle());
+    text (headerSubtitle());
+
+    for (const auto& [area, title] : sectionPanels())
+    {
+        shapes (panelReach (area));
+        text (panelTitle (area, title));
+        shapes (panelRuleReach (area));
+    }
+
+    shapes (malletReach());
+
+    for (const auto& caption : controlCaptions())
+        text (caption);
+
+    shapes (veldtone::barFrameReach (barArea));
+
+    barRow = true;
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        shapes (proceduralBarReach (i).getSmallestIntegerContainer());
+        text (veldtone::barLabel (barBounds[(size_t) i], i, skin));
+    }
+
+    return marks;
+}
+
+bool VeldtoneAudioProcessorEditor::textCanFollowShapes (const std::vector<PictureMark>& marks)
+{
+    for (auto t = marks.begin(); t != marks.end(); ++t)
+        if (t->text)
+            for (auto later = std::next (t); later != marks.end(); ++later)
+                if (! later->text && later->reach.intersects (t->reach))
+                    return false;
+
+    return true;
+}
+
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::headerReach() const
+{
+    // The cosmic header's outer outline is 1.5 px out and 2 px thick; the
+    // logo is drawn at whole pixels.
+    auto reach = headerArea.expanded (4.0f).getSmallestIntegerContainer();
+    if ((Skins::isCosmic (skin) ? cosmicLogo : woodenLogo).isValid())
+        reach = reach.getUnion (logoBox().expanded (1));
+    return reach;
+}
+
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::malletReach() const
+{
+    // Cosmic: the handle's glow is 12 px thick, the head's glow 7 px out.
+    const auto mallet = malletShape();
+    return juce::Rectangle<float> (mallet.handle.getStart(), mallet.handle.getEnd())
+        .getUnion (mallet.head)
+        .expanded (8.0f)
+        .getSmallestIntegerContainer();
+}
+
+//==============================================================================
 void VeldtoneAudioProcessorEditor::drawLitBars (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
                                                 const std::array<bool, veldtone::numBars>* only) const
 {
@@ -254,122 +401,157 @@ void VeldtoneAudioProcessorEditor::drawBackground (juce::Graphics& g) const
     }
 }
 
-void VeldtoneAudioProcessorEditor::drawHeader (juce::Graphics& g) const
+void VeldtoneAudioProcessorEditor::drawHeader (juce::Graphics& g, Layer layer) const
 {
     const auto header = headerArea;
     const auto cosmic = Skins::isCosmic (skin);
-
-    if (cosmic)
-    {
-        g.setGradientFill (linear (juce::Colour (0xF205081Du), header.getTopLeft(), juce::Colour (0xED190730u), header.getBottomRight()));
-        g.fillRoundedRectangle (header, 10.0f);
-        g.setColour (juce::Colour (0x61F63DE7u));
-        g.drawRoundedRectangle (header.expanded (1.5f), 11.0f, 2.0f);
-        g.setColour (juce::Colour (0x9E44E0FFu));
-        g.drawRoundedRectangle (header.reduced (0.8f), 10.0f, 1.2f);
-        veldtone::drawStarField (g, header.reduced (5.0f), veldtone::fourCharSeed ("HDR1"), 42, 0.82f);
-    }
-    else
-    {
-        g.setGradientFill (linear (Palette::walnut.darker (0.2f), header.getTopLeft(), Palette::ebony, header.getBottomRight()));
-        g.fillRoundedRectangle (header, 9.0f);
-        g.setColour (juce::Colour (0xC7000000u));
-        g.drawRoundedRectangle (header.reduced (0.5f), 9.0f, 1.5f);
-        g.setColour (juce::Colour (0x7ACDAE70u));
-        g.drawRoundedRectangle (header.reduced (3.0f), 7.0f, 1.0f);
-    }
-
     const auto& logo = cosmic ? cosmicLogo : woodenLogo;
-    if (logo.isValid())
-    {
-        const juce::Rectangle<int> box (juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()),
-                                        juce::roundToInt (logoArea.getWidth()), juce::roundToInt (logoArea.getHeight()));
-        g.saveState();
 
-        // The wooden logo is a board on a dark ground (the JPEG has no
-        // transparency): only the board is shown, its corners rounded as drawn.
-        if (! cosmic && logo.getWidth() == veldtone::design::woodenLogoWidth
-            && logo.getHeight() == veldtone::design::woodenLogoHeight)
+    if (drawsShapes (layer))
+    {
+        if (cosmic)
         {
-            const auto kx = (float) box.getWidth() / (float) logo.getWidth();
-            const auto ky = (float) box.getHeight() / (float) logo.getHeight();
-            const auto inset = veldtone::design::woodenLogoBoardInset;
-            juce::Path board;
-            board.addRoundedRectangle (box.toFloat().reduced (inset * kx, inset * ky),
-                                       veldtone::design::woodenLogoBoardCorner * juce::jmin (kx, ky));
-            g.reduceClipRegion (board);
+            g.setGradientFill (linear (juce::Colour (0xF205081Du), header.getTopLeft(), juce::Colour (0xED190730u), header.getBottomRight()));
+            g.fillRoundedRectangle (header, 10.0f);
+            g.setColour (juce::Colour (0x61F63DE7u));
+            g.drawRoundedRectangle (header.expanded (1.5f), 11.0f, 2.0f);
+            g.setColour (juce::Colour (0x9E44E0FFu));
+            g.drawRoundedRectangle (header.reduced (0.8f), 10.0f, 1.2f);
+            veldtone::drawStarField (g, header.reduced (5.0f), veldtone::fourCharSeed ("HDR1"), 42, 0.82f);
+        }
+        else
+        {
+            g.setGradientFill (linear (Palette::walnut.darker (0.2f), header.getTopLeft(), Palette::ebony, header.getBottomRight()));
+            g.fillRoundedRectangle (header, 9.0f);
+            g.setColour (juce::Colour (0xC7000000u));
+            g.drawRoundedRectangle (header.reduced (0.5f), 9.0f, 1.5f);
+            g.setColour (juce::Colour (0x7ACDAE70u));
+            g.drawRoundedRectangle (header.reduced (3.0f), 7.0f, 1.0f);
         }
 
-        // Images are drawn with the current colour's opacity, and the stars
-        // above leave a faint one behind: the logo is drawn opaque.
-        g.setOpacity (1.0f);
-        g.drawImageWithin (logo, box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::RectanglePlacement::stretchToFit);
-        g.restoreState();
+        if (logo.isValid())
+        {
+            const auto box = logoBox();
+            g.saveState();
+
+            // The wooden logo is a board on a dark ground (the JPEG has no
+            // transparency): only the board is shown, its corners rounded as drawn.
+            if (! cosmic && logo.getWidth() == veldtone::design::woodenLogoWidth
+                && logo.getHeight() == veldtone::design::woodenLogoHeight)
+            {
+                const auto kx = (float) box.getWidth() / (float) logo.getWidth();
+                const auto ky = (float) box.getHeight() / (float) logo.getHeight();
+                const auto inset = veldtone::design::woodenLogoBoardInset;
+                juce::Path board;
+                board.addRoundedRectangle (box.toFloat().reduced (inset * kx, inset * ky),
+                                           veldtone::design::woodenLogoBoardCorner * juce::jmin (kx, ky));
+                g.reduceClipRegion (board);
+            }
+
+            // Images are drawn with the current colour's opacity, and the stars
+            // above leave a faint one behind: the logo is drawn opaque.
+            g.setOpacity (1.0f);
+            g.drawImageWithin (logo, box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::RectanglePlacement::stretchToFit);
+            g.restoreState();
+        }
     }
-    else
+
+    if (! drawsText (layer))
+        return;
+
+    if (! logo.isValid())
     {
         g.setColour (cosmic ? Palette::starlight : Palette::cream);
-        g.setFont (veldtone::makeFont (32.0f, juce::Font::bold));
-        g.drawText ("VELDTONE", logoArea, juce::Justification::centred, true);
+        headerTitle().draw (g);
     }
 
-    const auto subtitleX = logoArea.getRight() + 8.0f;
-    const auto subtitleWidth = juce::jmax (0.0f, header.getX() + 16.0f + juce::jmax (0.0f, header.getWidth() - 32.0f) - subtitleX);
-    g.setFont (veldtone::makeFont (juce::jlimit (9.5f, 12.0f, 0.09f * header.getHeight()), juce::Font::plain));
     g.setColour (cosmic ? juce::Colour (0xC2F0EFFFu) : juce::Colour (0xC2ECDEC3u));
-    g.drawText (versionLine, juce::Rectangle<float> (subtitleX, header.getY(), subtitleWidth, header.getHeight()),
-                juce::Justification::centredRight, true);
+    headerSubtitle().draw (g);
 }
 
-void VeldtoneAudioProcessorEditor::drawSectionPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title) const
+juce::Rectangle<int> VeldtoneAudioProcessorEditor::logoBox() const
+{
+    return { juce::roundToInt (logoArea.getX()), juce::roundToInt (logoArea.getY()), juce::roundToInt (logoArea.getWidth()),
+             juce::roundToInt (logoArea.getHeight()) };
+}
+
+veldtone::PlacedText VeldtoneAudioProcessorEditor::headerTitle() const
+{
+    if ((Skins::isCosmic (skin) ? cosmicLogo : woodenLogo).isValid())
+        return {};
+    return { veldtone::makeFont (32.0f, juce::Font::bold), "VELDTONE", logoArea, juce::Justification::centred };
+}
+
+veldtone::PlacedText VeldtoneAudioProcessorEditor::headerSubtitle() const
+{
+    const auto header = headerArea;
+    const auto subtitleX = logoArea.getRight() + 8.0f;
+    const auto subtitleWidth = juce::jmax (0.0f, header.getX() + 16.0f + juce::jmax (0.0f, header.getWidth() - 32.0f) - subtitleX);
+    return { veldtone::makeFont (juce::jlimit (9.5f, 12.0f, 0.09f * header.getHeight()), juce::Font::plain), versionLine,
+             { subtitleX, header.getY(), subtitleWidth, header.getHeight() }, juce::Justification::centredRight };
+}
+
+std::array<std::pair<juce::Rectangle<float>, const char*>, 3> VeldtoneAudioProcessorEditor::sectionPanels() const
+{
+    return { { { performanceArea, "PERFORMANCE" }, { toneArea, "TONE & RESONANCE" }, { ambienceArea, "AMBIENCE & EFFECTS" } } };
+}
+
+void VeldtoneAudioProcessorEditor::drawSectionPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& title,
+                                                     Layer layer) const
 {
     const auto cosmic = Skins::isCosmic (skin);
 
-    if (cosmic)
+    if (drawsShapes (layer))
     {
-        g.setGradientFill (linear (juce::Colour (0xE0170F3Fu), area.getTopLeft(), juce::Colour (0xF007091Fu), area.getBottomRight()));
-        g.fillRoundedRectangle (area, 8.0f);
-        g.setColour (juce::Colour (0x40F63DE7u));
-        g.drawRoundedRectangle (area.expanded (1.2f), 9.0f, 2.2f);
-        g.setColour (juce::Colour (0xA844E0FFu));
-        g.drawRoundedRectangle (area.reduced (0.6f), 8.0f, 1.0f);
-        veldtone::drawStarField (g, area.reduced (6.0f), 313 + (int) (17.0f * area.getX()),
-                                 juce::jmax (12, (int) (area.getWidth() / 34.0f)), 0.45f);
-    }
-    else
-    {
-        g.setGradientFill (linear (juce::Colour (0xFF3E3022u), area.getTopLeft(), juce::Colour (0xFF1E1914u), area.getBottomRight()));
-        g.fillRoundedRectangle (area, 6.0f);
-        g.setColour (juce::Colour (0x70CDAE70u));
-        g.drawRoundedRectangle (area.reduced (0.5f), 6.0f, 1.0f);
+        if (cosmic)
+        {
+            g.setGradientFill (linear (juce::Colour (0xE0170F3Fu), area.getTopLeft(), juce::Colour (0xF007091Fu), area.getBottomRight()));
+            g.fillRoundedRectangle (area, 8.0f);
+            g.setColour (juce::Colour (0x40F63DE7u));
+            g.drawRoundedRectangle (area.expanded (1.2f), 9.0f, 2.2f);
+            g.setColour (juce::Colour (0xA844E0FFu));
+            g.drawRoundedRectangle (area.reduced (0.6f), 8.0f, 1.0f);
+            veldtone::drawStarField (g, area.reduced (6.0f), 313 + (int) (17.0f * area.getX()),
+                                     juce::jmax (12, (int) (area.getWidth() / 34.0f)), 0.45f);
+        }
+        else
+        {
+            g.setGradientFill (linear (juce::Colour (0xFF3E3022u), area.getTopLeft(), juce::Colour (0xFF1E1914u), area.getBottomRight()));
+            g.fillRoundedRectangle (area, 6.0f);
+            g.setColour (juce::Colour (0x70CDAE70u));
+            g.drawRoundedRectangle (area.reduced (0.5f), 6.0f, 1.0f);
+        }
     }
 
-    const juce::Rectangle<float> titleBox (area.getX() + 10.0f, area.getY(), juce::jmax (0.0f, area.getWidth() - 20.0f),
-                                           juce::jmin (area.getHeight(), 27.0f));
-    g.setFont (veldtone::makeFont (13.0f, juce::Font::bold));
-    g.setColour (cosmic ? Palette::cyan : juce::Colour (0xEDECDEC3u));
-    g.drawText (title, titleBox, juce::Justification::centred, true);
+    if (drawsText (layer))
+    {
+        g.setColour (cosmic ? Palette::cyan : juce::Colour (0xEDECDEC3u));
+        panelTitle (area, title).draw (g);
+    }
 
-    if (titleBox.getWidth() > 0.0f)
+    const auto titleBox = panelTitleBox (area);
+    if (drawsShapes (layer) && titleBox.getWidth() > 0.0f)
     {
         g.setColour (cosmic ? juce::Colour (0x57F63DE7u) : juce::Colour (0x4CCDAE70u));
         g.drawHorizontalLine ((int) titleBox.getBottom(), titleBox.getX(), titleBox.getRight());
     }
 }
 
+veldtone::PlacedText VeldtoneAudioProcessorEditor::panelTitle (juce::Rectangle<float> area, const juce::String& title) const
+{
+    return { veldtone::makeFont (13.0f, juce::Font::bold), title, panelTitleBox (area), juce::Justification::centred };
+}
+
 void VeldtoneAudioProcessorEditor::drawMalletEmblem (juce::Graphics& g) const
 {
     const auto m = malletArea;
-    const auto cx = m.getCentreX(), cy = m.getCentreY();
     const auto cosmic = Skins::isCosmic (skin);
+    const auto shape = malletShape();
+    const auto head = shape.head;
 
     juce::Path handle;
-    handle.startNewSubPath (cx - 0.23f * m.getWidth(), cy + 0.30f * m.getHeight());
-    handle.lineTo (cx + 0.15f * m.getWidth(), cy - 0.21f * m.getHeight());
-
-    const auto hw = (cosmic ? 0.36f : 0.34f) * m.getWidth();
-    const auto hh = (cosmic ? 0.25f : 0.24f) * m.getHeight();
-    const juce::Rectangle<float> head (cx + 0.18f * m.getWidth() - hw / 2.0f, cy - 1.5f * hh, hw, hh);
+    handle.startNewSubPath (shape.handle.getStart());
+    handle.lineTo (shape.handle.getEnd());
 
     const auto roundStroke = [] (float thickness) {
         return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
@@ -399,18 +581,37 @@ void VeldtoneAudioProcessorEditor::drawMalletEmblem (juce::Graphics& g) const
     g.drawEllipse (head, 1.0f);
 }
 
+VeldtoneAudioProcessorEditor::MalletShape VeldtoneAudioProcessorEditor::malletShape() const
+{
+    const auto m = malletArea;
+    const auto cx = m.getCentreX(), cy = m.getCentreY();
+    const auto cosmic = Skins::isCosmic (skin);
+
+    const auto hw = (cosmic ? 0.36f : 0.34f) * m.getWidth();
+    const auto hh = (cosmic ? 0.25f : 0.24f) * m.getHeight();
+
+    return { { cx - 0.23f * m.getWidth(), cy + 0.30f * m.getHeight(), cx + 0.15f * m.getWidth(), cy - 0.21f * m.getHeight() },
+             { cx + 0.18f * m.getWidth() - hw / 2.0f, cy - 1.5f * hh, hw, hh } };
+}
+
 void VeldtoneAudioProcessorEditor::drawControlCaptions (juce::Graphics& g) const
 {
-    // The artwork's captions, from the same table, at the same places, in
-    // the skin's caption colour; their size follows the window as the
-    // stretched artwork's would.
+    g.setColour (Skins::isCosmic (skin) ? Palette::starlight.withAlpha (0.96f) : Palette::cream.withAlpha (0.95f));
+
+    for (const auto& caption : controlCaptions())
+        caption.draw (g);
+}
+
+std::vector<veldtone::PlacedText> VeldtoneAudioProcessorEditor::controlCaptions() const
+{
+    // The artwork's captions, from the same table, at the same places; their
+    // size follows the window as the stretched artwork's would.
     const auto& canvas = veldtone::design::canvasFor (skin);
     const auto sx = (float) getWidth() / (float) canvas.width;
     const auto sy = (float) getHeight() / (float) canvas.height;
+    const auto font = veldtone::makeFont (juce::jlimit (9.0f, 13.0f, 13.0f * juce::jmin (sx, sy)), juce::Font::bold);
 
-    g.setColour (Skins::isCosmic (skin) ? Palette::starlight.withAlpha (0.96f) : Palette::cream.withAlpha (0.95f));
-    g.setFont (veldtone::makeFont (juce::jlimit (9.0f, 13.0f, 13.0f * juce::jmin (sx, sy)), juce::Font::bold));
-
+    std::vector<veldtone::PlacedText> captions;
     for (const auto& caption : veldtone::design::captionsFor (skin))
     {
         const auto& r = caption.box;
@@ -418,8 +619,9 @@ void VeldtoneAudioProcessorEditor::drawControlCaptions (juce::Graphics& g) const
         const auto justification = caption.alignment == veldtone::design::CaptionAlignment::left    ? juce::Justification::centredLeft
                                  : caption.alignment == veldtone::design::CaptionAlignment::right   ? juce::Justification::centredRight
                                                                                                      : juce::Justification::centred;
-        g.drawText (caption.text, box, justification, true);
+        captions.push_back ({ font, caption.text, box, justification });
     }
+    return captions;
 }
 
 void VeldtoneAudioProcessorEditor::drawVersionBadge (juce::Graphics& g) const

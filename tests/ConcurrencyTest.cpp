@@ -1,10 +1,13 @@
 // The two threads of a running instrument at work together: an audio thread
 // rendering blocks with notes and pitch bends while the message thread applies
 // programs, restores states, presses bars through the keyboard state and
-// repaints an open editor (into an image, with its polling driven by hand).
+// repaints an open editor (into an image, with its polling driven by hand). And
+// the procedural skins' still pictures, painted on several threads.
 // Built also under ThreadSanitizer (scripts/sanitize.sh), which reports any
-// data race between the two.
+// data race between them.
 #include "support/EditorTestAccess.h"
+#include "support/PaintingTestAccess.h"
+#include "support/PixelCompare.h"
 #include "support/UiSettingsSandbox.h"
 
 #include "engine/Bars.h"
@@ -179,4 +182,34 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 
     editor.reset();
     processor.releaseResources();
+}
+
+TEST_F (Concurrency, ProceduralPicturesPaintedInBands)
+{
+    using Access = VeldtonePaintingTestAccess;
+
+    VeldtoneAudioProcessor processor;
+    auto editor = std::make_unique<VeldtoneAudioProcessorEditor> (processor);
+    Access::cosmicBackground (*editor) = Access::woodenBackground (*editor) = juce::Image();
+
+    // Each new size or skin makes the still pictures again, their shapes in
+    // bands on several threads and their text on this one; a held note adds
+    // a lit bar's patch. (No audio thread: its notes would light bars between
+    // the two paints compared.)
+    processor.keyboardState.noteOn (1, veldtone::barNotes[4], 0.9f);
+
+    for (const auto skin : { Skins::cosmic, Skins::wooden })
+    {
+        for (const auto size : { juce::Point<int> { 1280, 768 }, juce::Point<int> { 1011, 603 } })
+        {
+            editor->selectSkin (skin, false);
+            editor->setSize (size.x, size.y);
+
+            const auto difference = veldtone::testing::difference (Access::paintToImage (*editor), Access::paintProceduralInOrder (*editor));
+            EXPECT_FALSE (difference.any()) << (Skins::isCosmic (skin) ? "cosmic " : "wooden ") << size.toString() << ": "
+                                            << difference.count << " pixels differ within " << difference.bounds.toString();
+        }
+    }
+
+    editor.reset();
 }
