@@ -11,26 +11,9 @@ target_sources(VeldtonePluginHost PRIVATE
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/SignalAnalysis.cpp")
 target_include_directories(VeldtonePluginHost PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-target_compile_definitions(VeldtonePluginHost PRIVATE
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_LV2=1
-    JUCE_PLUGINHOST_VST=0
-    JUCE_PLUGINHOST_LADSPA=0
-    JUCE_USE_CURL=0
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_WEB_BROWSER=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    VELDTONE_LV2_URI="${VELDTONE_LV2_URI}")
-target_link_libraries(VeldtonePluginHost PRIVATE
-    juce::juce_audio_processors
-    juce::juce_audio_utils
-    juce::juce_gui_extra
-    juce::juce_recommended_config_flags
-    PkgConfig::VELDTONE_SYSTEM_LIBS
-    GTest::gtest)
+veldtone_plugin_host(VeldtonePluginHost)
+target_compile_definitions(VeldtonePluginHost PRIVATE JUCE_MODAL_LOOPS_PERMITTED=1)
+target_link_libraries(VeldtonePluginHost PRIVATE juce::juce_audio_utils GTest::gtest)
 # Warnings for our own source only: the framework's hosting code (lilv, the
 # VST3 SDK) is compiled into this program too and is not ours to fix.
 set(VELDTONE_HOST_TEST_WARNINGS -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)
@@ -39,7 +22,6 @@ if(VELDTONE_WERROR)
 endif()
 set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/hosting/PluginHostingTests.cpp"
     PROPERTIES COMPILE_OPTIONS "${VELDTONE_HOST_TEST_WARNINGS}")
-add_dependencies(VeldtonePluginHost Veldtone_VST3 Veldtone_LV2)
 
 # The editor tests need a display: every run gets a private Xvfb.
 set_property(TARGET VeldtonePluginHost PROPERTY CROSSCOMPILING_EMULATOR
