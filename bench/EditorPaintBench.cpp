@@ -55,7 +55,7 @@ void paintFrames (benchmark::State& state, Skin skin, bool procedural)
     }
 }
 
-/** The repaint the timer asks for when a note starts or ends: one bar's area. */
+/** The repaint a poll asks for when a note starts or ends: one bar's area. */
 void paintBarChange (benchmark::State& state, Skin skin, bool procedural)
 {
     Fixture f (skin, procedural);
