@@ -174,6 +174,9 @@ private:
         stroked or drawn after it. */
     static bool textCanFollowShapes (const std::vector<PictureMark>& marks);
 
+    /** The rows the procedural bar row and its frame cover: the costliest to paint. */
+    juce::Range<int> barRowRows() const;
+
     /** Paints the procedural picture into barBackdrop (without the bars) and
         stillPicture (with them, unlit), both already at the window's size. */
     void paintProceduralStillPictures();

@@ -76,7 +76,7 @@ void veldtone::BandCanvas::copy (const BandCanvas& source, juce::Rectangle<int> 
 }
 
 void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
-                            const std::function<void()>& meanwhile)
+                            const std::function<void()>& meanwhile, juce::Range<int> busyRows)
 {
     static const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
@@ -88,12 +88,25 @@ void veldtone::forEachBand (int height, const std::function<void (juce::Range<in
     const auto bands = juce::jlimit (1, 2 * threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
 
+    const auto rowsOf = [height, bands] (int band) { return juce::Range<int> (height * band / bands, height * (band + 1) / bands); };
+
+    // The bands over the busy rows go first: taken last, one of them would
+    // keep its thread busy long after the others are done.
+    std::vector<int> order;
+    order.reserve ((size_t) bands);
+    for (int band = 0; band < bands; ++band)
+        if (rowsOf (band).intersects (busyRows))
+            order.push_back (band);
+    for (int band = 0; band < bands; ++band)
+        if (! rowsOf (band).intersects (busyRows))
+            order.push_back (band);
+
     std::atomic<int> nextBand { 0 };
 
     const auto work = [&]
     {
-        for (auto band = nextBand++; band < bands; band = nextBand++)
-            paintBand ({ height * band / bands, height * (band + 1) / bands });
+        for (auto next = nextBand++; next < bands; next = nextBand++)
+            paintBand (rowsOf (order[(size_t) next]));
     };
 
     std::vector<std::thread> helpers;

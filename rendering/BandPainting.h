@@ -46,9 +46,11 @@ private:
 /** Calls paintBand once for each of a few bands of rows that together make
     0 ... height, the bands at once on up to eight threads (this one among
     them), and returns when every band is done. While the other threads start
-    on the bands, this one first calls meanwhile, if given. */
+    on the bands, this one first calls meanwhile, if given. The bands that
+    reach into busyRows, rows that cost far more to paint than the rest, are
+    handed out first. */
 void forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
-                  const std::function<void()>& meanwhile = {});
+                  const std::function<void()>& meanwhile = {}, juce::Range<int> busyRows = {});
 
 /** Paints into image by calling draw once for each of a few horizontal bands
     of it, the bands at once on several threads, as BandCanvas and

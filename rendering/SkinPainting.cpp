@@ -203,7 +203,8 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
             still.copy (backdrop, backdrop.band (rows));
             still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
         },
-        [this, &marks] { marks = proceduralPictureMarks(); });
+        [this, &marks] { marks = proceduralPictureMarks(); },
+        barRowRows());
 
     if (! textCanFollowShapes (marks))
     {
@@ -233,6 +234,14 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
 
     juce::Graphics g (stillPicture);
     drawBarRow (g, unlit, nullptr, Layer::text);
+}
+
+juce::Range<int> VeldtoneAudioProcessorEditor::barRowRows() const
+{
+    auto reach = veldtone::barFrameReach (barArea);
+    for (int i = 0; i < veldtone::numBars; ++i)
+        reach = reach.getUnion (proceduralBarReach (i).getSmallestIntegerContainer());
+    return reach.getVerticalRange();
 }
 
 std::vector<VeldtoneAudioProcessorEditor::PictureMark> VeldtoneAudioProcessorEditor::proceduralPictureMarks() const
