@@ -96,7 +96,8 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
             // The stretched artwork is painted in bands on several threads,
             // the badge, with its text, after it on this one. Over the
             // artwork an unlit bar adds nothing.
-            veldtone::paintInBands (barBackdrop, [this, &background] (juce::Graphics& band) { drawArtwork (band, background); });
+            veldtone::paintInBands (
+                barBackdrop, [this, &background] (juce::Graphics& band) { drawArtwork (band, background); }, &bandThreads);
             juce::Graphics backdrop (barBackdrop);
             drawVersionBadge (backdrop);
             stillPicture = barBackdrop;
@@ -204,7 +205,7 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
             still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
         },
         [this, &marks] { marks = proceduralPictureMarks(); },
-        barRowRows());
+        barRowRows(), &bandThreads);
 
     if (! textCanFollowShapes (marks))
     {
