@@ -6,6 +6,7 @@
 #include "editor/UiSettings.h"
 #include "engine/Bars.h"
 #include "processor/VeldtoneAudioProcessor.h"
+#include "rendering/BandPainting.h"
 #include "rendering/PlacedText.h"
 #include "rendering/Skin.h"
 #include "rendering/VeldtoneLookAndFeel.h"
@@ -174,6 +175,9 @@ private:
         stroked or drawn after it. */
     static bool textCanFollowShapes (const std::vector<PictureMark>& marks);
 
+    /** The rows the procedural bar row and its frame cover: the costliest to paint. */
+    juce::Range<int> barRowRows() const;
+
     /** Paints the procedural picture into barBackdrop (without the bars) and
         stillPicture (with them, unlit), both already at the window's size. */
     void paintProceduralStillPictures();
@@ -296,6 +300,8 @@ private:
     bool stillPictureImageMode = false;
     std::map<int, juce::Image> litBarPatches;
     juce::Image patchCanvas; // where the patches are drawn, at the window's size
+    // The threads that paint a still picture in bands, kept asleep between pictures.
+    veldtone::BandThreads bandThreads;
 
     juce::uint32 lastPollTime = 0;
     unsigned int pollsDone = 0; // read by tests

@@ -75,8 +75,73 @@ void veldtone::BandCanvas::copy (const BandCanvas& source, juce::Rectangle<int> 
         std::copy_n (source.pixels.getLinePointer (y) + offset, rowBytes, pixels.getLinePointer (y) + offset);
 }
 
+veldtone::BandThreads::~BandThreads()
+{
+    {
+        const std::scoped_lock hold (lock);
+        quitting = true;
+    }
+    wake.notify_all();
+
+    for (auto& thread : threads)
+        thread.join();
+}
+
+void veldtone::BandThreads::run (int helpers, const std::function<void()>& work, const std::function<void()>& here)
+{
+    while ((int) threads.size() < helpers)
+    {
+        // Without a thread to be had, fewer helpers do the job.
+        try
+        {
+            threads.emplace_back ([this] { serve(); });
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
+
+    {
+        const std::scoped_lock hold (lock);
+        job = &work;
+        unclaimed = juce::jmin (helpers, (int) threads.size());
+    }
+    wake.notify_all();
+
+    here();
+
+    std::unique_lock<std::mutex> hold (lock);
+    unclaimed = 0;
+    finished.wait (hold, [this] { return running == 0; });
+    job = nullptr;
+}
+
+void veldtone::BandThreads::serve()
+{
+    std::unique_lock<std::mutex> hold (lock);
+
+    for (;;)
+    {
+        wake.wait (hold, [this] { return quitting || unclaimed > 0; });
+        if (quitting)
+            return;
+
+        --unclaimed;
+        ++running;
+        const auto* current = job;
+
+        hold.unlock();
+        (*current)();
+        hold.lock();
+
+        if (--running == 0)
+            finished.notify_all();
+    }
+}
+
 void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
-                            const std::function<void()>& meanwhile)
+                            const std::function<void()>& meanwhile, juce::Range<int> busyRows, BandThreads* pool)
 {
     static const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 
@@ -88,13 +153,36 @@ void veldtone::forEachBand (int height, const std::function<void (juce::Range<in
     const auto bands = juce::jlimit (1, 2 * threads, height / 24);
     const auto workers = juce::jmin (threads, bands);
 
+    const auto rowsOf = [height, bands] (int band) { return juce::Range<int> (height * band / bands, height * (band + 1) / bands); };
+
+    // The bands over the busy rows go first: taken last, one of them would
+    // keep its thread busy long after the others are done.
+    std::vector<int> order;
+    order.reserve ((size_t) bands);
+    for (int band = 0; band < bands; ++band)
+        if (rowsOf (band).intersects (busyRows))
+            order.push_back (band);
+    for (int band = 0; band < bands; ++band)
+        if (! rowsOf (band).intersects (busyRows))
+            order.push_back (band);
+
     std::atomic<int> nextBand { 0 };
 
     const auto work = [&]
     {
-        for (auto band = nextBand++; band < bands; band = nextBand++)
-            paintBand ({ height * band / bands, height * (band + 1) / bands });
+        for (auto next = nextBand++; next < bands; next = nextBand++)
+            paintBand (rowsOf (order[(size_t) next]));
     };
+
+    if (pool != nullptr)
+    {
+        pool->run (workers - 1, work, [&] {
+            if (meanwhile)
+                meanwhile();
+            work();
+        });
+        return;
+    }
 
     std::vector<std::thread> helpers;
     helpers.reserve ((size_t) juce::jmax (0, workers - 1));
@@ -120,11 +208,11 @@ void veldtone::forEachBand (int height, const std::function<void (juce::Range<in
         helper.join();
 }
 
-void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw)
+void veldtone::paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw, BandThreads* pool)
 {
     if (image.getPixelData() == nullptr)
         return;
 
     const BandCanvas canvas (image);
-    forEachBand (image.getHeight(), [&] (juce::Range<int> rows) { canvas.paint (rows, draw); });
+    forEachBand (image.getHeight(), [&] (juce::Range<int> rows) { canvas.paint (rows, draw); }, {}, {}, pool);
 }

@@ -2,7 +2,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace veldtone
 {
@@ -43,16 +47,49 @@ private:
     int width, height;
 };
 
+/** A few helper threads kept for painting in bands, so that a paint does not
+    start threads of its own. They start at first use and, between uses, wait
+    on a condition with no timeout: an idle pool never wakes. Used from one
+    thread at a time (the one that owns it); the threads end with the pool. */
+class BandThreads
+{
+public:
+    BandThreads() = default;
+    ~BandThreads();
+
+    /** Calls job on up to helpers threads of the pool, here on this thread,
+        and returns when here and every job call that started have returned.
+        A helper that has not yet taken the job when here returns leaves it
+        (so job must not count on being called helpers times). */
+    void run (int helpers, const std::function<void()>& job, const std::function<void()>& here);
+
+private:
+    void serve();
+
+    std::mutex lock;
+    std::condition_variable wake, finished;
+    std::vector<std::thread> threads;
+    const std::function<void()>* job = nullptr;
+    int unclaimed = 0, running = 0;
+    bool quitting = false;
+
+    JUCE_DECLARE_NON_COPYABLE (BandThreads)
+};
+
 /** Calls paintBand once for each of a few bands of rows that together make
     0 ... height, the bands at once on up to eight threads (this one among
     them), and returns when every band is done. While the other threads start
-    on the bands, this one first calls meanwhile, if given. */
+    on the bands, this one first calls meanwhile, if given. The bands that
+    reach into busyRows, rows that cost far more to paint than the rest, are
+    handed out first. The other threads come from pool if given, else they
+    are started for this call. */
 void forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
-                  const std::function<void()>& meanwhile = {});
+                  const std::function<void()>& meanwhile = {}, juce::Range<int> busyRows = {},
+                  BandThreads* pool = nullptr);
 
 /** Paints into image by calling draw once for each of a few horizontal bands
     of it, the bands at once on several threads, as BandCanvas and
     forEachBand describe: draw must keep to fills, strokes and images. */
-void paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw);
+void paintInBands (juce::Image& image, const std::function<void (juce::Graphics&)>& draw, BandThreads* pool = nullptr);
 
 } // namespace veldtone

@@ -96,7 +96,8 @@ void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
             // The stretched artwork is painted in bands on several threads,
             // the badge, with its text, after it on this one. Over the
             // artwork an unlit bar adds nothing.
-            veldtone::paintInBands (barBackdrop, [this, &background] (juce::Graphics& band) { drawArtwork (band, background); });
+            veldtone::paintInBands (
+                barBackdrop, [this, &background] (juce::Graphics& band) { drawArtwork (band, background); }, &bandThreads);
             juce::Graphics backdrop (barBackdrop);
             drawVersionBadge (backdrop);
             stillPicture = barBackdrop;
@@ -203,7 +204,8 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
             still.copy (backdrop, backdrop.band (rows));
             still.paint (rows, [this, &unlit] (juce::Graphics& g) { drawBarRow (g, unlit, nullptr, Layer::shapes); });
         },
-        [this, &marks] { marks = proceduralPictureMarks(); });
+        [this, &marks] { marks = proceduralPictureMarks(); },
+        barRowRows(), &bandThreads);
 
     if (! textCanFollowShapes (marks))
     {
@@ -233,6 +235,14 @@ void VeldtoneAudioProcessorEditor::paintProceduralStillPictures()
 
     juce::Graphics g (stillPicture);
     drawBarRow (g, unlit, nullptr, Layer::text);
+}
+
+juce::Range<int> VeldtoneAudioProcessorEditor::barRowRows() const
+{
+    auto reach = veldtone::barFrameReach (barArea);
+    for (int i = 0; i < veldtone::numBars; ++i)
+        reach = reach.getUnion (proceduralBarReach (i).getSmallestIntegerContainer());
+    return reach.getVerticalRange();
 }
 
 std::vector<VeldtoneAudioProcessorEditor::PictureMark> VeldtoneAudioProcessorEditor::proceduralPictureMarks() const

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -65,6 +67,40 @@ TEST_P (BandPainting, BandsMakeThePictureOnePassMakes)
 
     const auto difference = veldtone::testing::difference (whole, banded);
     EXPECT_EQ (difference.count, 0) << "differing pixels within " << difference.bounds.toString();
+}
+
+TEST (ForEachBand, EveryRowIsPaintedOnceWhereverTheBusyRowsLie)
+{
+    struct Case
+    {
+        int height;
+        juce::Range<int> busy;
+    };
+
+    // Threads started for each call, and a pool kept over all of them (twice
+    // over the table, so that its threads serve again after sleeping).
+    veldtone::BandThreads pool;
+    for (auto* threads : { (veldtone::BandThreads*) nullptr, &pool, &pool })
+    {
+        for (const auto& c : { Case { 768, {} }, Case { 768, { 430, 724 } }, Case { 767, { 0, 40 } }, Case { 389, { 388, 900 } },
+                               Case { 60, { 10, 20 } }, Case { 1, { 0, 1 } } })
+        {
+            std::vector<std::atomic<int>> painted ((size_t) c.height);
+            auto meanwhileCalls = 0;
+            veldtone::forEachBand (
+                c.height,
+                [&] (juce::Range<int> rows) {
+                    for (auto y = rows.getStart(); y < rows.getEnd(); ++y)
+                        ++painted[(size_t) y];
+                },
+                [&] { ++meanwhileCalls; }, c.busy, threads);
+
+            EXPECT_EQ (meanwhileCalls, 1);
+            for (int y = 0; y < c.height; ++y)
+                ASSERT_EQ (painted[(size_t) y].load(), 1) << "row " << y << " of " << c.height << ", busy " << c.busy.getStart()
+                                                          << "-" << c.busy.getEnd() << (threads != nullptr ? ", pool" : "");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, BandPainting,
