@@ -630,9 +630,13 @@ TEST_P (HostedPlugin, OpensAndClosesItsEditorTwentyTimes)
         EXPECT_GT (editor->getHeight(), 0);
 
         // The framework's X embedding (the host side of an LV2 editor) answers
-        // a resize of the embedded window with an asynchronous call on itself,
-        // so every pending event is handled while the editor is still there.
-        pumpMessages (100);
+        // a resize of the embedded window with an asynchronous call on itself
+        // that does not check it is still there, so every pending event is
+        // handled while the editor is still there. The framework moves the
+        // plug-in's window once more when it first paints, which on a loaded
+        // machine (sanitizer builds run the tests side by side) can come well
+        // after the window opened.
+        pumpMessages (300);
         editor.reset();
         pumpMessages (10);
     }
