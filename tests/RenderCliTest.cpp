@@ -268,7 +268,8 @@ TEST_F (RenderCli, HelpAndVersion)
     EXPECT_TRUE (help.err.isEmpty());
 
     for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length",
-                                "--version", "standard output", "Format 2 files (independent patterns) are not played" })
+                                "--version", "standard output", "Format 2 files (independent patterns) are not played",
+                                "\"Reverb Mix\"" })
         EXPECT_TRUE (help.out.contains (option)) << option;
 
     for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())
@@ -376,6 +377,8 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         { { song, "-o", out, "--keymap", path ("missing.kbm") }, "missing.kbm: the file cannot be found", 1 },
         { { song, "-o", out, "--keymap", path ("blank.kbm") }, "blank.kbm, line 9: a blank line where mapping entry 2 belongs", 1 },
         { { song, "-o", out, "--scale", path ("spaced.scl") }, "spaced.scl, line 3: \"3 / 2\" has a blank beside its \"/\"", 1 },
+        { { song, "-o", out, "--set", "Delay  Time=0" }, "--set takes NAME=VALUE", 2 },
+        { { song, "-o", out, "--set", "Reverb Mix=0.9" }, "--set Reverb Mix takes a number from 0 to 0.75", 2 },
         { { song, "-o", out, "--set", "loudness=3" }, "--set takes NAME=VALUE", 2 },
         { { song, "-o", out, "--set", "damping" }, "--set takes NAME=VALUE", 2 },
         { { song, "-o", out, "--set", "reverbMix=0.9" }, "--set reverbMix takes a number from 0 to 0.75", 2 },
@@ -402,13 +405,16 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         EXPECT_EQ (file ("song.mid").getSize(), songBytes);
     }
 
-    // A bad --set is a usage error that lists the nine names.
+    // A bad --set is a usage error that lists the nine IDs and names.
     for (const auto* setting : { "loudness=3", "reverbMix=0.9", "damping=soft" })
     {
         const auto bad = run ({ song, "-o", out, "--set", setting });
         EXPECT_EQ (bad.exitCode, 2) << setting;
         for (const auto& info : veldtone::parameterTable)
+        {
             EXPECT_TRUE (bad.err.contains (info.id)) << setting << ": " << info.id;
+            EXPECT_TRUE (bad.err.contains (juce::String (info.name).quoted())) << setting << ": " << info.name;
+        }
     }
 
     // The unknown-program message names all seven programs.
@@ -1166,4 +1172,9 @@ TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
 
     // The last of several settings of one name wins.
     EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", "delayTime=500", "--set=delayTime=0" }), saved);
+
+    // A parameter is also found by the name hosts show, in any case, with
+    // its spaces as written.
+    for (const auto* setting : { "Delay Time=0", "delay time=0", "DELAYTIME=0", " Delay Time = 0" })
+        EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", setting }), saved) << setting;
 }
