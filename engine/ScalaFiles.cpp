@@ -509,6 +509,10 @@ juce::String buildTuningTable (const ScalaScale& scale, const KeyboardMap& map, 
         return at (mapFileName, map.referenceNoteLine, "the reference note " + juce::String (map.referenceNote)
                                                            + " is a key that plays nothing");
 
+    // Pitches are worked out on the note scale rather than in Hz, where the
+    // keys far below the reference would underflow.
+    const auto referencePitch = TuningTable::pitchOfFrequency (map.referenceHz);
+    const auto highestPitch = TuningTable::pitchOfFrequency (highestPlayableHz);
     TuningTable result;
 
     for (int key = map.firstNote; key <= map.lastNote; ++key)
@@ -520,11 +524,11 @@ juce::String buildTuningTable (const ScalaScale& scale, const KeyboardMap& map, 
         if (! playable)
             continue;
 
-        const auto hz = map.referenceHz * std::pow (2.0, scale.centsBetweenDegrees (referenceDegree, degree) / 1200.0);
-        playable = std::isfinite (hz) && hz > 0.0 && hz <= highestPlayableHz;
+        const auto pitch = referencePitch + scale.centsBetweenDegrees (referenceDegree, degree) / 100.0;
+        playable = std::isfinite (pitch) && pitch <= highestPitch;
 
         if (playable)
-            result.pitch[(size_t) key] = TuningTable::pitchOfFrequency (hz);
+            result.pitch[(size_t) key] = pitch;
     }
 
     table = result;
