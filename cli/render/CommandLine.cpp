@@ -89,6 +89,18 @@ juce::String describeParameters()
     return names.joinIntoString (", ");
 }
 
+/** The nine parameters as lines of the usage text: ID, name, range. */
+juce::String listParameters (const juce::String& indent)
+{
+    juce::String lines;
+
+    for (const auto& info : veldtone::parameterTable)
+        lines << indent << juce::String (info.id).paddedRight (' ', 21) << juce::String (info.name).quoted().paddedRight (' ', 24)
+              << juce::String (info.minimum) << " to " << juce::String (info.maximum) << "\n";
+
+    return lines;
+}
+
 /** "NAME=VALUE" with a parameter's ID or its name as hosts show it (in any
     case, its spaces as written) and a number inside its range. */
 juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::String, float>& setting)
@@ -428,7 +440,7 @@ juce::String usageText()
            "  --set NAME=VALUE      a parameter for this render, after --state and --program;\n"
            "                        repeatable. NAME is an ID or the name hosts show, in any\n"
            "                        case: --set reverbMix=0 or --set \"Reverb Mix=0\".\n"
-           "                        The parameters: " + describeParameters() + "\n"
+           + listParameters ("                          ") +
            "  --rate HZ             sample rate, 8000 to 384000 (default 44100)\n"
            "  --block N             samples per processing block, 1 to 65536 (default 512)\n"
            "  --tail SECONDS        audio after the last MIDI event (default: until the\n"
