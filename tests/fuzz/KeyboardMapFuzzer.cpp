@@ -3,6 +3,7 @@
 // and a line; an accepted map keeps its notes on the keyboard, and every
 // table built from it has finite pitches on its playable keys.
 #include "engine/ScalaFiles.h"
+#include "engine/TextDecoding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -29,7 +30,8 @@ veldtone::ScalaScale equalSteps (int n)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // Decoded as a tuning file on disk is.
+    const auto text = veldtone::decodeTextFile (data, size);
     veldtone::KeyboardMap map;
     const auto error = veldtone::parseKeyboardMap (text, "fuzz.kbm", map);
 

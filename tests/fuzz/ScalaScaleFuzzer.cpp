@@ -4,6 +4,7 @@
 // one degree, every pitch finite, and a table whose playable keys all have
 // finite pitches.
 #include "engine/ScalaFiles.h"
+#include "engine/TextDecoding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +29,8 @@ void checkTable (const veldtone::TuningTable& table)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // Decoded as a tuning file on disk is.
+    const auto text = veldtone::decodeTextFile (data, size);
     veldtone::ScalaScale scale;
     const auto error = veldtone::parseScalaScale (text, "fuzz.scl", scale);
 
