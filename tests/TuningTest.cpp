@@ -361,18 +361,22 @@ TEST (ScalaTuning, TextThatIsNotStrictlyUtf8IsReadAsWindows1252)
     for (const auto& bad : veldtone::testing::brokenUtf8())
     {
         SCOPED_TRACE (bad.name);
-        // In a comment and in the description, or cutting off the last line.
-        const std::string inside = bad.atEnd ? "" : " " + bad.bytes + " x";
+        // In an indented comment (trimmed, so copied) and in the description,
+        // 24 times, so that a copy sized wrongly runs well past its buffer;
+        // or cutting off the last line.
+        std::string inside;
+        for (int i = 0; i < 24 && ! bad.atEnd; ++i)
+            inside += " " + bad.bytes;
         const std::string description = "P\xc3\xa9log" + inside;
-        const auto scale = "! odd.scl" + inside + "\n" + description + "\n1\n2/1\n" + (bad.atEnd ? "!" + bad.bytes : "");
-        const auto map = "!" + inside + "\n0\n0\n127\n60\n69\n432.0\n0\n" + (bad.atEnd ? "!" + bad.bytes : "");
+        const auto scale = "  ! odd.scl" + inside + "\n" + description + "\n1\n2/1\n" + (bad.atEnd ? "!" + bad.bytes : "");
+        const auto map = "\t!" + inside + "\n0\n0\n127\n60\n69\n432.0\n0\n" + (bad.atEnd ? "!" + bad.bytes : "");
         ASSERT_TRUE (scaleFile.replaceWithData (scale.data(), scale.size()));
         ASSERT_TRUE (mapFile.replaceWithData (map.data(), map.size()));
 
         VeldtoneAudioProcessor processor;
-        ASSERT_EQ (processor.loadScaleFile (scaleFile), juce::String());
+        EXPECT_EQ (processor.loadScaleFile (scaleFile), juce::String());
         EXPECT_EQ (processor.getTuningDescription(), windows1252 (description));
-        ASSERT_EQ (processor.loadKeyboardMapFile (mapFile), juce::String());
+        EXPECT_EQ (processor.loadKeyboardMapFile (mapFile), juce::String());
         EXPECT_NEAR (processor.synth.getTuning().pitchOf (69), veldtone::TuningTable::pitchOfFrequency (432.0), 1.0e-9);
 
         // Whatever was read saves and restores as it is.

@@ -64,7 +64,9 @@ void writeBytes (const juce::File& file, const std::string& bytes)
 /** Text that is not strictly UTF-8 (overlong forms, surrogates, bytes that
     never occur in UTF-8, sequences cut short by the end) in each kind of text
     a fuzzer reads, around content that is otherwise good, so that mutations
-    start from both sides of the check. */
+    start from both sides of the check. The broken forms come 24 times on
+    indented lines, which the readers trim: a copy sized by the characters
+    the framework decodes from them runs well past its buffer. */
 void writeBrokenUtf8Seeds (const juce::File& stateFolder, const juce::File& settingsFolder,
                            const juce::File& scaleFolder, const juce::File& mapFolder)
 {
@@ -74,20 +76,30 @@ void writeBrokenUtf8Seeds (const juce::File& stateFolder, const juce::File& sett
     for (const auto& bad : veldtone::testing::brokenUtf8())
     {
         const juce::String name = juce::String ("utf8-") + bad.name;
-        const auto inside = bad.atEnd ? std::string() : " " + bad.bytes + " x";
+        std::string inside;
+        for (int i = 0; i < 24 && ! bad.atEnd; ++i)
+            inside += " " + bad.bytes;
         const auto atEnd = bad.atEnd ? bad.bytes : std::string();
+
+        // A scale with a line end of its own choosing (the state's text
+        // writes it as a reference).
+        const auto scale = [&] (const std::string& lineEnd)
+        {
+            return "  ! odd.scl" + inside + lineEnd + "P\xc3\xa9log" + inside + lineEnd + "3" + lineEnd + " 386.3 ! third"
+                 + inside + lineEnd + "3/2" + lineEnd + "2/1" + lineEnd + "!" + atEnd;
+        };
 
         writeStateText (bad.atEnd ? state + atEnd
                                   : "<VeldtoneState factoryPreset=\"3\" note=\"" + bad.bytes
-                                        + "\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>",
+                                        + "\"><PARAM id=\"damping\" value=\"1\"/><Tuning scale=\"" + scale ("&#10;")
+                                        + "\" scaleFile=\"odd.scl\"/></VeldtoneState>",
                         stateFolder, name + ".bin");
         writeBytes (settingsFolder.getChildFile (name + ".xml"),
                     bad.atEnd ? settings + atEnd
-                              : "<VeldtoneUI defaultSkin=\"wooden\" note=\"" + bad.bytes + "\" windowWidth=\"1440\"/>");
-        writeBytes (scaleFolder.getChildFile (name + ".scl"),
-                    "! odd.scl" + inside + "\nP\xc3\xa9log" + inside + "\n3\n 386.3 ! third" + inside + "\n3/2\n2/1\n!" + atEnd);
+                              : "<VeldtoneUI defaultSkin=\"wooden\" note=\"" + inside + "\" windowWidth=\"1440\"/>");
+        writeBytes (scaleFolder.getChildFile (name + ".scl"), scale ("\n"));
         writeBytes (mapFolder.getChildFile (name + ".kbm"),
-                    "!" + inside + "\n5\n0\n127\n60\n69\n432.0\n12\n0\nx" + inside + "\n2\n3\n4\n!" + atEnd);
+                    "\t!" + inside + "\n5\n0\n127\n60\n69\n432.0\n12\n0\n x" + inside + "\n2\n3\n4\n!" + atEnd);
     }
 
     // References to what is not a character.

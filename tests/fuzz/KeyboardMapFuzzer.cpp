@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the .kbm reader as a file's text, and plays what
 // it accepts on scales of 1, 5 and 12 degrees. A refusal must name the file
 // and a line; an accepted map keeps its notes on the keyboard, and every
-// table built from it has finite pitches on its playable keys.
+// table built from it has finite pitches on its playable keys. Messages are
+// UTF-8 whatever the bytes.
 #include "engine/ScalaFiles.h"
 #include "engine/TextDecoding.h"
 
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (! error.startsWith ("fuzz.kbm, line "))
             fail ("a message that names no file and line");
+        if (! veldtone::isStrictUtf8 (error.toRawUTF8()))
+            fail ("a message that is not UTF-8");
         return 0;
     }
 

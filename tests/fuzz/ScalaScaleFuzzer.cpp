@@ -2,7 +2,7 @@
 // it accepts through the linear map from middle C and through a 12-key map.
 // A refusal must name the file and a line; an accepted scale has at least
 // one degree, every pitch finite, and a table whose playable keys all have
-// finite pitches.
+// finite pitches. Messages and the description are UTF-8 whatever the bytes.
 #include "engine/ScalaFiles.h"
 #include "engine/TextDecoding.h"
 
@@ -38,8 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (! error.startsWith ("fuzz.scl, line "))
             fail ("a message that names no file and line");
+        if (! veldtone::isStrictUtf8 (error.toRawUTF8()))
+            fail ("a message that is not UTF-8");
         return 0;
     }
+
+    if (! veldtone::isStrictUtf8 (scale.description.toRawUTF8()))
+        fail ("a description that is not UTF-8");
 
     if (scale.getNumDegrees() < 1)
         fail ("a scale without degrees");
