@@ -1,6 +1,7 @@
 // Scala scales and keyboard maps, measured on what the instrument plays:
 // pitches in cents on rendered notes, silence for keys that play nothing,
-// the messages for bad files, and the tuning's trip through a saved state.
+// the messages for bad files, how text that is not UTF-8 is read, and the
+// tuning's trip through a saved state.
 
 #include "engine/Bars.h"
 #include "engine/ScalaFiles.h"
