@@ -1,5 +1,7 @@
 #include "engine/ScalaFiles.h"
 
+#include "engine/TextDecoding.h"
+
 #include <cmath>
 #include <limits>
 
@@ -577,6 +579,11 @@ TuningBuild buildTuning (const TuningFiles& files)
 
 juce::String readTuningFile (const juce::File& file, juce::String& text)
 {
+    // A name the framework took in from the system without checking it:
+    // even the part of it after the last slash is not safe to take.
+    if (! isStrictUtf8 (file.getFullPathName().toRawUTF8()))
+        return "the tuning file's name is not valid UTF-8 text";
+
     if (! file.existsAsFile())
         return file.getFileName() + ": the file cannot be found";
 
@@ -589,7 +596,9 @@ juce::String readTuningFile (const juce::File& file, juce::String& text)
     if (! stream.openedOk())
         return file.getFileName() + ": the file cannot be read";
 
-    text = stream.readEntireStreamAsString();
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes);
+    text = decodeTextFile (bytes.getData(), bytes.getSize());
     return {};
 }
 

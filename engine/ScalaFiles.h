@@ -101,7 +101,9 @@ TuningBuild buildTuning (const TuningFiles& files);
 /** Tuning files above this size are refused unread. */
 constexpr juce::int64 maxTuningFileBytes = 1 << 20;
 
-/** Reads a tuning file's text; an empty string on success, else the message. */
+/** Reads a tuning file's text, decoded as decodeTextFile does (UTF-8 when it
+    is strictly that, else Windows-1252); an empty string on success, else
+    the message. */
 juce::String readTuningFile (const juce::File& file, juce::String& text);
 
 } // namespace veldtone

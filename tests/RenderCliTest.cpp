@@ -1,6 +1,7 @@
 // veldtone-render as a user runs it: the built program, started with files
 // made here, its exit code, its messages and the WAV files it writes.
 #include "processor/VeldtoneAudioProcessor.h"
+#include "support/BrokenUtf8.h"
 #include "support/KeyboardMapCases.h"
 #include "support/MidiFileWriting.h"
 #include "support/SmfBytes.h"
@@ -76,8 +77,9 @@ struct RunOptions
 };
 
 /** Runs the program with stdout on a pipe and stderr on a pipe, or on a
-    pseudo-terminal when asked (as on a user's console). */
-Run run (const juce::StringArray& arguments, const RunOptions& options)
+    pseudo-terminal when asked (as on a user's console). The arguments are
+    bytes, as a shell may hand over any. */
+Run runBytes (const std::vector<std::string>& arguments, const RunOptions& options = {})
 {
     Run result;
     const auto program = renderProgram().getFullPathName();
@@ -103,8 +105,7 @@ Run run (const juce::StringArray& arguments, const RunOptions& options)
     posix_spawn_file_actions_addclose (&actions, errFds[0]);
 
     std::vector<std::string> storage { program.toStdString() };
-    for (const auto& argument : arguments)
-        storage.push_back (argument.toStdString());
+    storage.insert (storage.end(), arguments.begin(), arguments.end());
 
     std::vector<char*> argv;
     for (auto& s : storage)
@@ -164,6 +165,14 @@ Run run (const juce::StringArray& arguments, const RunOptions& options)
     result.out = juce::String::fromUTF8 (out.data(), (int) out.size());
     result.err = juce::String::fromUTF8 (err.data(), (int) err.size());
     return result;
+}
+
+Run run (const juce::StringArray& arguments, const RunOptions& options)
+{
+    std::vector<std::string> bytes;
+    for (const auto& argument : arguments)
+        bytes.push_back (argument.toStdString());
+    return runBytes (bytes, options);
 }
 
 Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
@@ -421,6 +430,48 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     const auto unknown = run ({ song, "-o", out, "--program", "Glass Harp" });
     for (const auto& name : programList)
         EXPECT_TRUE (unknown.err.contains (name.quoted())) << name;
+}
+
+TEST_F (RenderCli, TextThatIsNotUtf8NeverBecomesAString)
+{
+    const auto song = simpleSong().toStdString();
+    const auto out = path ("out.wav").toStdString();
+    ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
+
+    const auto expectRefused = [this] (const ::Run& result, int exitCode, const char* message)
+    {
+        EXPECT_EQ (result.exitCode, exitCode);
+        ASSERT_EQ (result.errLines().size(), 1) << result.err;
+        EXPECT_TRUE (result.err.startsWith ("veldtone-render: ")) << result.err;
+        EXPECT_TRUE (result.err.contains (message)) << result.err;
+        EXPECT_EQ (file ("out.wav").loadFileAsString(), "an earlier render");
+    };
+
+    // An argument: in an option's value, in a file name, in an option.
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+    {
+        SCOPED_TRACE (bad.name);
+        expectRefused (runBytes ({ song, "-o", out, "--set=damping=0.5" + bad.bytes }), 2, "argument 4 is not valid UTF-8");
+        expectRefused (runBytes ({ song, "-o", path ("out").toStdString() + bad.bytes + ".wav" }), 2,
+                       "argument 3 is not valid UTF-8");
+        expectRefused (runBytes ({ "--" + bad.bytes, song }), 2, "argument 1 is not valid UTF-8");
+    }
+
+    // A saved state with an overlong form in its text.
+    const std::string overlong = "<VeldtoneState factoryPreset=\"1\" note=\"\xe0\x91\x9a\"/>";
+    juce::MemoryOutputStream state;
+    state.writeInt (0x21324356);
+    state.writeInt ((int) overlong.size());
+    state.write (overlong.data(), overlong.size() + 1);
+    writeBytes (file ("overlong.state"), state.getData(), state.getDataSize());
+    expectRefused (runBytes ({ song, "-o", out, "--state", path ("overlong.state").toStdString() }), 1,
+                   "not valid UTF-8");
+
+    // The scale found by fuzzing: read as Windows-1252, refused for its content.
+    const auto scale = veldtone::testing::scaleWithOverlongForms();
+    writeBytes (file ("found.scl"), scale.data(), scale.size());
+    expectRefused (runBytes ({ song, "-o", out, "--scale", path ("found.scl").toStdString() }), 1,
+                   "found.scl, line 2:");
 }
 
 TEST_F (RenderCli, AFailedRenderLeavesAnEarlierFileAsItWas)

@@ -1,6 +1,7 @@
 // Scala scales and keyboard maps, measured on what the instrument plays:
 // pitches in cents on rendered notes, silence for keys that play nothing,
-// the messages for bad files, and the tuning's trip through a saved state.
+// the messages for bad files, how text that is not UTF-8 is read, and the
+// tuning's trip through a saved state.
 
 #include "engine/Bars.h"
 #include "engine/ScalaFiles.h"
@@ -8,6 +9,7 @@
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"
 #include "support/BlockRender.h"
+#include "support/BrokenUtf8.h"
 #include "support/KeyboardMapCases.h"
 #include "support/SignalAnalysis.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using namespace signal_analysis;
 
@@ -291,7 +294,7 @@ struct BadFile
 {
     const char* what;
     bool isMap;
-    const char* text;
+    std::string text; // the file's bytes
     const char* expected; // the start of the message: file and line
 };
 
@@ -308,7 +311,7 @@ const BadFile badFiles[] = {
     { "negative ratio", false, "desc\n2\n-3/2\n2/1\n", "bad.scl, line 3:" },
     { "text for a pitch", false, "! c\n! c\ndesc\n 2\n fifth\n 2/1\n", "bad.scl, line 5:" },
     { "ratio without denominator", false, "desc\n2\n3/\n2/1\n", "bad.scl, line 3:" },
-    { "cents too large", false, (const char*) nullptr, "bad.scl, line 3:" },
+    { "cents too large", false, "desc\n1\n" + std::string (400, '9') + ".0\n", "bad.scl, line 3:" },
     // (Twelve pitches, so that the scale would play under the map if it read.)
     { "ratio with blanks around the slash", false, "desc\n12\n3 / 2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
     { "ratio with a blank before the slash", false, "desc\n12\n16/15\n9 /8\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n",
@@ -329,6 +332,8 @@ const BadFile badFiles[] = {
     { "degree beyond any whole number", true, "2\n0\n127\n60\n60\n440.0\n12\n0\n99999999999\n", "bad.kbm, line 9:" },
     { "formal octave beyond any whole number", true, "0\n0\n127\n60\n60\n440.0\n-99999999999\n", "bad.kbm, line 7:" },
     { "reference key plays nothing", true, "2\n0\n127\n60\n61\n440.0\n12\n0\nx\n", "bad.kbm, line 5:" },
+    // Found by fuzzing: overlong UTF-8 forms in its text overflowed the heap.
+    { "overlong UTF-8 forms", false, veldtone::testing::scaleWithOverlongForms(), "bad.scl, line 2:" },
 };
 } // namespace
 
@@ -344,9 +349,9 @@ TEST (ScalaTuning, EveryKindOfBadFileIsRefusedNamingFileAndLineAndTheTuningStays
 
     for (const auto& bad : badFiles)
     {
-        juce::String text = bad.text != nullptr ? bad.text : "desc\n1\n" + juce::String::repeatedString ("9", 400) + ".0\n";
         const auto file = scratch.getChildFile (bad.isMap ? "bad.kbm" : "bad.scl");
-        ASSERT_TRUE (file.replaceWithText (text));
+        // (The framework deletes the file for no data at all.)
+        ASSERT_TRUE (bad.text.empty() ? file.replaceWithText ({}) : file.replaceWithData (bad.text.data(), bad.text.size()));
 
         const auto error = bad.isMap ? processor.loadKeyboardMapFile (file) : processor.loadScaleFile (file);
         std::printf ("%-30s %s\n", bad.what, error.toRawUTF8());
@@ -358,6 +363,65 @@ TEST (ScalaTuning, EveryKindOfBadFileIsRefusedNamingFileAndLineAndTheTuningStays
 
     EXPECT_TRUE (processor.loadScaleFile (scratch.getChildFile ("missing.scl")).startsWith ("missing.scl:"));
     EXPECT_TRUE (processor.getTuningFiles() == before);
+
+    scratch.deleteRecursively();
+}
+
+TEST (ScalaTuning, TextThatIsNotStrictlyUtf8IsReadAsWindows1252)
+{
+    // Every byte as the Windows-1252 code page has it, as the framework reads
+    // text that is not UTF-8.
+    const auto windows1252 = [] (const std::string& bytes)
+    {
+        juce::String text;
+        for (const auto byte : bytes)
+            text += juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) byte);
+        return text;
+    };
+
+    const auto scratch = juce::File::createTempFile ("tuning");
+    ASSERT_TRUE (scratch.createDirectory());
+    const auto scaleFile = scratch.getChildFile ("odd.scl");
+    const auto mapFile = scratch.getChildFile ("odd.kbm");
+
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+    {
+        SCOPED_TRACE (bad.name);
+        // In an indented comment (trimmed, so copied) and in the description,
+        // 24 times, so that a copy sized wrongly runs well past its buffer;
+        // or cutting off the last line.
+        std::string inside;
+        for (int i = 0; i < 24 && ! bad.atEnd; ++i)
+            inside += " " + bad.bytes;
+        const std::string description = "P\xc3\xa9log" + inside;
+        const auto scale = "  ! odd.scl" + inside + "\n" + description + "\n1\n2/1\n" + (bad.atEnd ? "!" + bad.bytes : "");
+        const auto map = "\t!" + inside + "\n0\n0\n127\n60\n69\n432.0\n0\n" + (bad.atEnd ? "!" + bad.bytes : "");
+        ASSERT_TRUE (scaleFile.replaceWithData (scale.data(), scale.size()));
+        ASSERT_TRUE (mapFile.replaceWithData (map.data(), map.size()));
+
+        VeldtoneAudioProcessor processor;
+        EXPECT_EQ (processor.loadScaleFile (scaleFile), juce::String());
+        EXPECT_EQ (processor.getTuningDescription(), windows1252 (description));
+        EXPECT_EQ (processor.loadKeyboardMapFile (mapFile), juce::String());
+        EXPECT_NEAR (processor.synth.getTuning().pitchOf (69), veldtone::TuningTable::pitchOfFrequency (432.0), 1.0e-9);
+
+        // Whatever was read saves and restores as it is.
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        VeldtoneAudioProcessor restored;
+        restored.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_TRUE (restored.getTuningFiles() == processor.getTuningFiles());
+    }
+
+    // Text that is UTF-8 stays UTF-8, with or without a byte-order mark.
+    for (const std::string prefix : { "", "\xef\xbb\xbf" })
+    {
+        const auto scale = prefix + "P\xc3\xa9log \xf0\x9f\x8e\xb5\n1\n2/1\n";
+        ASSERT_TRUE (scaleFile.replaceWithData (scale.data(), scale.size()));
+        VeldtoneAudioProcessor processor;
+        ASSERT_EQ (processor.loadScaleFile (scaleFile), juce::String());
+        EXPECT_EQ (processor.getTuningDescription(), juce::String::fromUTF8 ("P\xc3\xa9log \xf0\x9f\x8e\xb5"));
+    }
 
     scratch.deleteRecursively();
 }

@@ -1,5 +1,6 @@
 #include "cli/render/CommandLine.h"
 
+#include "engine/TextDecoding.h"
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <algorithm>
@@ -634,6 +635,22 @@ int runCommandLine (const juce::StringArray& arguments)
     }
 
     return render (request);
+}
+
+int runCommandLine (int argc, const char* const* argv)
+{
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        if (! isStrictUtf8 (argv[i]))
+            return fail (exitBadCommandLine, "argument " + juce::String (i) + " is not valid UTF-8 text"
+                                             " (names of files too must be UTF-8)");
+
+        arguments.add (juce::CharPointer_UTF8 (argv[i]));
+    }
+
+    return runCommandLine (arguments);
 }
 
 } // namespace veldtone::render

@@ -4,8 +4,9 @@
 // the keyboard, and every table built from it has finite pitches on its
 // playable keys, each of them a pitch of the scale: a whole number of
 // periods and the interval between two of its degrees from the reference
-// note's.
+// note's. Messages are UTF-8 whatever the bytes.
 #include "engine/ScalaFiles.h"
+#include "engine/TextDecoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,8 @@ bool isPitchOfScale (const veldtone::ScalaScale& scale, double cents)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // Decoded as a tuning file on disk is.
+    const auto text = veldtone::decodeTextFile (data, size);
     veldtone::KeyboardMap map;
     const auto error = veldtone::parseKeyboardMap (text, "fuzz.kbm", map);
 
@@ -67,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (! error.startsWith ("fuzz.kbm, line "))
             fail ("a message that names no file and line");
+        if (! veldtone::isStrictUtf8 (error.toRawUTF8()))
+            fail ("a message that is not UTF-8");
         return 0;
     }
 

@@ -2,8 +2,10 @@
 // it accepts through the linear map from middle C and through a 12-key map.
 // A refusal must name the file and a line; an accepted scale has at least
 // one degree, every pitch finite, plays through both maps, and gives tables
-// whose playable keys all have finite pitches.
+// whose playable keys all have finite pitches. Messages and the description
+// are UTF-8 whatever the bytes.
 #include "engine/ScalaFiles.h"
+#include "engine/TextDecoding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +30,8 @@ void checkTable (const veldtone::TuningTable& table)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // Decoded as a tuning file on disk is.
+    const auto text = veldtone::decodeTextFile (data, size);
     veldtone::ScalaScale scale;
     const auto error = veldtone::parseScalaScale (text, "fuzz.scl", scale);
 
@@ -36,8 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (! error.startsWith ("fuzz.scl, line "))
             fail ("a message that names no file and line");
+        if (! veldtone::isStrictUtf8 (error.toRawUTF8()))
+            fail ("a message that is not UTF-8");
         return 0;
     }
+
+    if (! veldtone::isStrictUtf8 (scale.description.toRawUTF8()))
+        fail ("a description that is not UTF-8");
 
     if (scale.getNumDegrees() < 1)
         fail ("a scale without degrees");
