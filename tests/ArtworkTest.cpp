@@ -1,12 +1,19 @@
-// The four embedded skin images: their file formats and sizes as the editor
-// expects them, and bar faces standing where the design canvas puts the bars.
+// The embedded skin images: their file formats and sizes as the editor expects
+// them, the committed files against what the generator draws, bar faces
+// standing where the design canvas puts the bars, and the wooden bars' labels
+// readable against what surrounds them.
 
 #include "editor/DesignCanvas.h"
+#include "tools/artwork/Artwork.h"
 
 #include <BinaryData.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <juce_graphics/juce_graphics.h>
+#include <vector>
 
 namespace
 {
@@ -63,10 +70,20 @@ INSTANTIATE_TEST_SUITE_P (
                        PngCase { "woodenBackground", { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize }, 1619, 971, 6 }),
     [] (const auto& p) { return std::string (p.param.name); });
 
-TEST (JpegFormat, TheWoodenLogoIsAProgressiveThreeComponentJpeg)
+struct JpegCase
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*> (BinaryData::wooden_logo_jpg);
-    const auto size = BinaryData::wooden_logo_jpgSize;
+    const char* name;
+    Resource resource;
+    unsigned width, height;
+};
+
+class JpegFormat : public ::testing::TestWithParam<JpegCase> {};
+
+TEST_P (JpegFormat, IsAProgressiveThreeComponentJpegOfItsSize)
+{
+    const auto c = GetParam();
+    const auto* bytes = reinterpret_cast<const unsigned char*> (c.resource.data);
+    const auto size = c.resource.size;
     ASSERT_EQ (bigEndian (bytes, 2), 0xFFD8u);
 
     // Walk the marker segments up to the frame header.
@@ -84,17 +101,50 @@ TEST (JpegFormat, TheWoodenLogoIsAProgressiveThreeComponentJpeg)
     ASSERT_EQ (frameMarker, 0xC2) << "progressive DCT";
     const auto* frame = bytes + at + 4;
     EXPECT_EQ (frame[0], 8) << "8-bit samples";
-    EXPECT_EQ (bigEndian (frame + 1, 2), 340u);
-    EXPECT_EQ (bigEndian (frame + 3, 2), 1400u);
+    EXPECT_EQ (bigEndian (frame + 1, 2), c.height);
+    EXPECT_EQ (bigEndian (frame + 3, 2), c.width);
     EXPECT_EQ (frame[5], 3) << "three components";
 
-    const auto image = juce::ImageCache::getFromMemory (BinaryData::wooden_logo_jpg, size);
+    const auto image = juce::ImageCache::getFromMemory (c.resource.data, size);
     ASSERT_TRUE (image.isValid());
-    EXPECT_EQ (image.getWidth(), 1400);
-    EXPECT_EQ (image.getHeight(), 340);
+    EXPECT_EQ (image.getWidth(), (int) c.width);
+    EXPECT_EQ (image.getHeight(), (int) c.height);
 }
 
+INSTANTIATE_TEST_SUITE_P (
+    Images, JpegFormat,
+    ::testing::Values (JpegCase { "woodenLogo", { BinaryData::wooden_logo_jpg, BinaryData::wooden_logo_jpgSize }, 1400, 340 }),
+    [] (const auto& p) { return std::string (p.param.name); });
+
 //==============================================================================
+// The generator draws every committed file again, byte for byte.
+
+class GeneratedArtwork : public ::testing::TestWithParam<artwork::ArtworkFile> {};
+
+TEST_P (GeneratedArtwork, TheCommittedFileIsWhatTheGeneratorWrites)
+{
+    const auto& file = GetParam();
+    int size = 0;
+    const auto* embedded = BinaryData::getNamedResource (file.fileName.replaceCharacter ('.', '_').toRawUTF8(), size);
+    ASSERT_NE (embedded, nullptr) << file.fileName << " is not embedded";
+
+    const auto written = artwork::encodeArtworkFile (file);
+    ASSERT_EQ (written.getSize(), (size_t) size) << file.fileName;
+    EXPECT_EQ (std::memcmp (written.getData(), embedded, (size_t) size), 0) << file.fileName;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, GeneratedArtwork, ::testing::ValuesIn (artwork::artworkFiles()),
+    [] (const auto& p) { return p.param.fileName.replaceCharacters (".", "_").toStdString(); });
+
+//==============================================================================
+juce::Image decode (Resource r)
+{
+    return juce::ImageFileFormat::loadFrom (r.data, (size_t) r.size);
+}
+
+const Resource woodenBackground { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize };
+
 float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
 {
     double sum = 0;
@@ -131,6 +181,106 @@ TEST (ArtworkBars, EveryBarFaceStandsInItsDesignRectangle)
             EXPECT_GT (inside, meanBrightness (image, right) + 0.15f) << "bar " << i << " of the " << canvas->width << "x" << canvas->height << " canvas";
         }
     }
+}
+
+//==============================================================================
+// The wooden bars' note labels against what surrounds them, measured from the
+// pixels: the labels' colour where the letters cover the pixels fully, against
+// every pixel between 1.5 and 3.5 design pixels away from the letters.
+
+double relativeLuminance (juce::Colour c)
+{
+    const auto channel = [] (juce::uint8 v)
+    {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+}
+
+double contrast (double la, double lb)
+{
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+
+struct LabelContrast
+{
+    double againstMean = 0.0;  // the letters against the mean of their surround
+    double lowest = 0.0;       // the letters against the surround's pixel nearest to them
+};
+
+LabelContrast measureLabelContrast (const juce::Image& picture, int scale, int bar)
+{
+    const auto label = artwork::woodenBarLabel (bar);
+    const auto toPixels = juce::AffineTransform::scale ((float) scale);
+
+    const auto coverage = [&] (float grow)
+    {
+        juce::Image mask (juce::Image::SingleChannel, picture.getWidth(), picture.getHeight(), true);
+        juce::Graphics g (mask);
+        g.setColour (juce::Colours::white);
+        g.fillPath (label, toPixels);
+        if (grow > 0.0f)
+        {
+            juce::Path outline;
+            juce::PathStrokeType (2.0f * grow, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (outline, label);
+            g.fillPath (outline, toPixels);
+        }
+        return mask;
+    };
+
+    const auto letters = coverage (0.0f), near = coverage (1.5f), around = coverage (3.5f);
+    const auto area = (label.getBounds().expanded (6.0f) * (float) scale).getSmallestIntegerContainer().getIntersection (picture.getBounds().reduced (1));
+
+    double inkSum = 0.0;
+    int inkCount = 0;
+    std::vector<double> surround;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            if (letters.getPixelAt (x, y).getAlpha() == 255)
+            {
+                inkSum += relativeLuminance (picture.getPixelAt (x, y));
+                ++inkCount;
+            }
+            else if (around.getPixelAt (x, y).getAlpha() == 255 && near.getPixelAt (x, y).getAlpha() == 0)
+            {
+                surround.push_back (relativeLuminance (picture.getPixelAt (x, y)));
+            }
+        }
+
+    LabelContrast result;
+    if (inkCount == 0 || surround.empty())
+        return result;
+
+    const auto ink = inkSum / inkCount;
+    double mean = 0.0;
+    result.lowest = 1.0e9;
+    for (const auto l : surround)
+    {
+        mean += l;
+        result.lowest = std::min (result.lowest, contrast (ink, l));
+    }
+    result.againstMean = contrast (ink, mean / (double) surround.size());
+    return result;
+}
+
+TEST (WoodenBarLabels, ReadAgainstTheirSurroundAtLeastFourAndAHalfToOne)
+{
+    const auto picture = decode (woodenBackground);
+    double lowest = 1.0e9, lowestMean = 1.0e9;
+
+    for (int i = 0; i < veldtone::numBars; ++i)
+    {
+        const auto measured = measureLabelContrast (picture, 1, i);
+        EXPECT_GE (measured.lowest, 4.5) << "bar " << i;
+        lowest = std::min (lowest, measured.lowest);
+        lowestMean = std::min (lowestMean, measured.againstMean);
+    }
+
+    std::cout << "wooden bar labels: at least " << lowest << " : 1 against every pixel around them, "
+              << lowestMean << " : 1 against their mean\n";
 }
 
 } // namespace

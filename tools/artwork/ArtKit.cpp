@@ -118,12 +118,45 @@ juce::Rectangle<float> toRect (const veldtone::design::Rect& r) noexcept
 }
 
 //==============================================================================
-juce::Image renderMask (const juce::Path& shape, int width, int height)
+Picture::Picture (juce::Image::PixelFormat format, int designWidth, int designHeight, float pixelsPerDesignPixel)
+    : pixels (format, juce::roundToInt ((float) designWidth * pixelsPerDesignPixel), juce::roundToInt ((float) designHeight * pixelsPerDesignPixel), true),
+      scale (pixelsPerDesignPixel), width (designWidth), height (designHeight)
 {
-    juce::Image mask (juce::Image::SingleChannel, width, height, true);
+}
+
+juce::Point<float> Picture::toDesign (int px, int py) const noexcept
+{
+    if (scale == 1.0f)
+        return { (float) px, (float) py };
+
+    return { ((float) px + 0.5f) / scale - 0.5f, ((float) py + 0.5f) / scale - 0.5f };
+}
+
+juce::Rectangle<int> Picture::pixelArea (juce::Rectangle<float> designArea) const noexcept
+{
+    return (designArea * scale).getSmallestIntegerContainer().getIntersection (pixels.getBounds());
+}
+
+juce::Path Picture::toPixels (const juce::Path& designShape) const
+{
+    auto shape = designShape;
+    if (scale != 1.0f)
+        shape.applyTransform (juce::AffineTransform::scale (scale));
+    return shape;
+}
+
+void Picture::useDesignCoordinates (juce::Graphics& g) const
+{
+    if (scale != 1.0f)
+        g.addTransform (juce::AffineTransform::scale (scale));
+}
+
+juce::Image renderMask (const Picture& target, const juce::Path& shape)
+{
+    juce::Image mask (juce::Image::SingleChannel, target.pixels.getWidth(), target.pixels.getHeight(), true);
     juce::Graphics g (mask);
     g.setColour (juce::Colours::white);
-    g.fillPath (shape);
+    g.fillPath (target.toPixels (shape));
     return mask;
 }
 
@@ -191,8 +224,9 @@ void blurMask (juce::Image& mask, float radius)
             *pixels.getPixelPointer (x, y) = (juce::uint8) juce::jlimit (0, 255, (int) std::lround (data[(size_t) (y * width + x)]));
 }
 
-void compositeMask (juce::Image& target, const juce::Image& mask, juce::Colour colour, Blend blend)
+void compositeMask (Picture& picture, const juce::Image& mask, juce::Colour colour, Blend blend)
 {
+    auto& target = picture.pixels;
     const juce::Image::BitmapData dst (target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData src (mask, juce::Image::BitmapData::readOnly);
     const auto c = toRgb (colour);
@@ -227,9 +261,9 @@ void compositeMask (juce::Image& target, const juce::Image& mask, juce::Colour c
     }
 }
 
-void shadeMask (juce::Image& target, const juce::Image& mask, juce::Rectangle<int> area,
-                const std::function<juce::Colour (int x, int y)>& shader)
+void shadeMask (Picture& picture, const juce::Image& mask, juce::Rectangle<int> area, const Shader& shader)
 {
+    auto& target = picture.pixels;
     area = area.getIntersection (target.getBounds());
     const juce::Image::BitmapData dst (target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData src (mask, juce::Image::BitmapData::readOnly);
@@ -242,40 +276,41 @@ void shadeMask (juce::Image& target, const juce::Image& mask, juce::Rectangle<in
             if (m == 0)
                 continue;
 
-            const auto colour = shader (x, y);
+            const auto at = picture.toDesign (x, y);
+            const auto colour = shader (at.x, at.y);
             auto* p = reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (x, y));
             p->blend (colour.withMultipliedAlpha ((float) m / 255.0f).getPixelARGB());
         }
     }
 }
 
-void softShadow (juce::Image& target, const juce::Path& shape, juce::Colour colour, float radius, juce::Point<float> offset)
+void softShadow (Picture& target, const juce::Path& shape, juce::Colour colour, float radius, juce::Point<float> offset)
 {
     auto moved = shape;
     moved.applyTransform (juce::AffineTransform::translation (offset.x, offset.y));
-    auto mask = renderMask (moved, target.getWidth(), target.getHeight());
-    blurMask (mask, radius);
+    auto mask = renderMask (target, moved);
+    blurMask (mask, radius * target.scale);
     compositeMask (target, mask, colour);
 }
 
-void softGlow (juce::Image& target, const juce::Path& shape, juce::Colour colour, float radius)
+void softGlow (Picture& target, const juce::Path& shape, juce::Colour colour, float radius)
 {
-    auto mask = renderMask (shape, target.getWidth(), target.getHeight());
-    blurMask (mask, radius);
+    auto mask = renderMask (target, shape);
+    blurMask (mask, radius * target.scale);
     compositeMask (target, mask, colour, Blend::screen);
 }
 
-void outlineGlow (juce::Image& target, const juce::Path& shape, float thickness, juce::Colour colour, float radius)
+void outlineGlow (Picture& target, const juce::Path& shape, float thickness, juce::Colour colour, float radius)
 {
     juce::Path stroke;
     juce::PathStrokeType (thickness).createStrokedPath (stroke, shape);
     softGlow (target, stroke, colour, radius);
 }
 
-void shadeShape (juce::Image& target, const juce::Path& shape, const std::function<juce::Colour (int x, int y)>& shader)
+void shadeShape (Picture& target, const juce::Path& shape, const Shader& shader)
 {
-    const auto mask = renderMask (shape, target.getWidth(), target.getHeight());
-    shadeMask (target, mask, shape.getBounds().getSmallestIntegerContainer().expanded (1), shader);
+    const auto mask = renderMask (target, shape);
+    shadeMask (target, mask, (shape.getBounds() * target.scale).getSmallestIntegerContainer().expanded (1), shader);
 }
 
 //==============================================================================
