@@ -1,13 +1,14 @@
-// The embedded skin images: their file formats and sizes as the editor expects
-// them, the committed files against what the generator draws, bar faces
-// standing where the design canvas puts the bars, and the wooden bars' labels
-// readable against what surrounds them.
+// The embedded skin images, each at 1x and 2x: their file formats and sizes as
+// the editor expects them, the committed files against what the generator draws,
+// the 2x pictures against the 1x ones, bar faces standing where the design canvas
+// puts the bars, and the wooden bars' labels readable against what surrounds them.
 
 #include "editor/DesignCanvas.h"
 #include "tools/artwork/Artwork.h"
 
 #include <BinaryData.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -67,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P (
     Images, PngFormat,
     ::testing::Values (PngCase { "cosmicBackground", { BinaryData::cosmic_interface_bg_png, BinaryData::cosmic_interface_bg_pngSize }, 1619, 932, 2 },
                        PngCase { "cosmicLogo", { BinaryData::cosmic_logo_png, BinaryData::cosmic_logo_pngSize }, 1400, 340, 6 },
-                       PngCase { "woodenBackground", { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize }, 1619, 971, 6 }),
+                       PngCase { "woodenBackground", { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize }, 1619, 971, 6 },
+                       PngCase { "cosmicBackground2x", { BinaryData::cosmic_interface_bg_2x_png, BinaryData::cosmic_interface_bg_2x_pngSize }, 3238, 1864, 2 },
+                       PngCase { "cosmicLogo2x", { BinaryData::cosmic_logo_2x_png, BinaryData::cosmic_logo_2x_pngSize }, 2800, 680, 6 },
+                       PngCase { "woodenBackground2x", { BinaryData::wooden_interface_bg_2x_png, BinaryData::wooden_interface_bg_2x_pngSize }, 3238, 1942, 6 }),
     [] (const auto& p) { return std::string (p.param.name); });
 
 struct JpegCase
@@ -113,7 +117,8 @@ TEST_P (JpegFormat, IsAProgressiveThreeComponentJpegOfItsSize)
 
 INSTANTIATE_TEST_SUITE_P (
     Images, JpegFormat,
-    ::testing::Values (JpegCase { "woodenLogo", { BinaryData::wooden_logo_jpg, BinaryData::wooden_logo_jpgSize }, 1400, 340 }),
+    ::testing::Values (JpegCase { "woodenLogo", { BinaryData::wooden_logo_jpg, BinaryData::wooden_logo_jpgSize }, 1400, 340 },
+                       JpegCase { "woodenLogo2x", { BinaryData::wooden_logo_2x_jpg, BinaryData::wooden_logo_2x_jpgSize }, 2800, 680 }),
     [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
@@ -143,7 +148,18 @@ juce::Image decode (Resource r)
     return juce::ImageFileFormat::loadFrom (r.data, (size_t) r.size);
 }
 
-const Resource woodenBackground { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize };
+struct SkinPictures
+{
+    const veldtone::design::Canvas* canvas;
+    Resource single, twice;
+};
+
+const SkinPictures backgrounds[] = {
+    { &veldtone::design::cosmic, { BinaryData::cosmic_interface_bg_png, BinaryData::cosmic_interface_bg_pngSize },
+      { BinaryData::cosmic_interface_bg_2x_png, BinaryData::cosmic_interface_bg_2x_pngSize } },
+    { &veldtone::design::wooden, { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize },
+      { BinaryData::wooden_interface_bg_2x_png, BinaryData::wooden_interface_bg_2x_pngSize } },
+};
 
 float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -156,30 +172,101 @@ float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
 
 TEST (ArtworkBars, EveryBarFaceStandsInItsDesignRectangle)
 {
-    const std::pair<const veldtone::design::Canvas*, Resource> skins[] = {
-        { &veldtone::design::cosmic, { BinaryData::cosmic_interface_bg_png, BinaryData::cosmic_interface_bg_pngSize } },
-        { &veldtone::design::wooden, { BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize } },
+    for (const auto& skin : backgrounds)
+    {
+        const auto* canvas = skin.canvas;
+        for (const auto scale : { 1, 2 })
+        {
+            const auto image = decode (scale == 1 ? skin.single : skin.twice);
+            ASSERT_EQ (image.getWidth(), canvas->width * scale);
+            ASSERT_EQ (image.getHeight(), canvas->height * scale);
+
+            for (int i = 0; i < veldtone::numBars; ++i)
+            {
+                const auto bar = canvas->bar (i);
+                const juce::Rectangle<int> face (bar.x + bar.w / 5, bar.y + 12, bar.w * 3 / 5, bar.h - 60);
+
+                // Just outside the bar's left and right edges, at the same height.
+                const juce::Rectangle<int> left (bar.x - 8, face.getY(), 5, face.getHeight());
+                const juce::Rectangle<int> right (bar.right() + 3, face.getY(), 5, face.getHeight());
+
+                const auto inside = meanBrightness (image, face * scale);
+                const auto where = "bar " + std::to_string (i) + " of the " + std::to_string (canvas->width) + "x"
+                                   + std::to_string (canvas->height) + " canvas at " + std::to_string (scale) + "x";
+                EXPECT_GT (inside, meanBrightness (image, left * scale) + 0.15f) << where;
+                EXPECT_GT (inside, meanBrightness (image, right * scale) + 0.15f) << where;
+            }
+        }
+    }
+}
+
+//==============================================================================
+// The 2x pictures are the 1x pictures drawn with twice the detail: halved, they
+// give the 1x picture back everywhere, tile by tile.
+
+/** The largest mean difference (0..255, over the premultiplied colour channels
+    and alpha) between the 2x picture halved and the 1x picture, over tiles of
+    tile x tile 1x pixels. */
+double largestTileDifference (const juce::Image& single, const juce::Image& twice, int tile, juce::Rectangle<int>& worst)
+{
+    const juce::Image::BitmapData a (single, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (twice, juce::Image::BitmapData::readOnly);
+    const auto channels = [] (juce::Colour c) {
+        const auto p = c.getPixelARGB();
+        return std::array<float, 4> { (float) p.getRed(), (float) p.getGreen(), (float) p.getBlue(), (float) p.getAlpha() };
+    };
+    double largest = 0.0;
+
+    for (int ty = 0; ty < single.getHeight(); ty += tile)
+        for (int tx = 0; tx < single.getWidth(); tx += tile)
+        {
+            const auto area = juce::Rectangle<int> (tx, ty, tile, tile).getIntersection (single.getBounds());
+            double sum = 0.0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    std::array<float, 4> halved {};
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        const auto c = channels (b.getPixelColour (2 * x + (k & 1), 2 * y + (k >> 1)));
+                        for (size_t ch = 0; ch < 4; ++ch)
+                            halved[ch] += c[ch] / 4.0f;
+                    }
+                    const auto one = channels (a.getPixelColour (x, y));
+                    for (size_t ch = 0; ch < 4; ++ch)
+                        sum += std::abs (halved[ch] - one[ch]);
+                }
+
+            const auto mean = sum / (4.0 * area.getWidth() * area.getHeight());
+            if (mean > largest)
+            {
+                largest = mean;
+                worst = area;
+            }
+        }
+
+    return largest;
+}
+
+TEST (ArtworkScales, TheTwiceSizePictureHalvedIsTheSinglePicture)
+{
+    const std::pair<const char*, std::pair<Resource, Resource>> pairs[] = {
+        { "cosmic background", { backgrounds[0].single, backgrounds[0].twice } },
+        { "wooden background", { backgrounds[1].single, backgrounds[1].twice } },
+        { "cosmic logo", { { BinaryData::cosmic_logo_png, BinaryData::cosmic_logo_pngSize }, { BinaryData::cosmic_logo_2x_png, BinaryData::cosmic_logo_2x_pngSize } } },
+        { "wooden logo", { { BinaryData::wooden_logo_jpg, BinaryData::wooden_logo_jpgSize }, { BinaryData::wooden_logo_2x_jpg, BinaryData::wooden_logo_2x_jpgSize } } },
     };
 
-    for (const auto& [canvas, resource] : skins)
+    for (const auto& [name, files] : pairs)
     {
-        const auto image = juce::ImageCache::getFromMemory (resource.data, resource.size);
-        ASSERT_EQ (image.getWidth(), canvas->width);
-        ASSERT_EQ (image.getHeight(), canvas->height);
+        const auto single = decode (files.first), twice = decode (files.second);
+        ASSERT_EQ (twice.getWidth(), 2 * single.getWidth()) << name;
+        ASSERT_EQ (twice.getHeight(), 2 * single.getHeight()) << name;
 
-        for (int i = 0; i < veldtone::numBars; ++i)
-        {
-            const auto bar = canvas->bar (i);
-            const juce::Rectangle<int> face (bar.x + bar.w / 5, bar.y + 12, bar.w * 3 / 5, bar.h - 60);
-
-            // Just outside the bar's left and right edges, at the same height.
-            const juce::Rectangle<int> left (bar.x - 8, face.getY(), 5, face.getHeight());
-            const juce::Rectangle<int> right (bar.right() + 3, face.getY(), 5, face.getHeight());
-
-            const auto inside = meanBrightness (image, face);
-            EXPECT_GT (inside, meanBrightness (image, left) + 0.15f) << "bar " << i << " of the " << canvas->width << "x" << canvas->height << " canvas";
-            EXPECT_GT (inside, meanBrightness (image, right) + 0.15f) << "bar " << i << " of the " << canvas->width << "x" << canvas->height << " canvas";
-        }
+        juce::Rectangle<int> worst;
+        const auto largest = largestTileDifference (single, twice, 16, worst);
+        std::cout << name << ": largest difference of a 16 px tile " << largest << " at " << worst.toString() << "\n";
+        EXPECT_LT (largest, 8.0) << name << ", tile " << worst.toString();
     }
 }
 
@@ -268,19 +355,22 @@ LabelContrast measureLabelContrast (const juce::Image& picture, int scale, int b
 
 TEST (WoodenBarLabels, ReadAgainstTheirSurroundAtLeastFourAndAHalfToOne)
 {
-    const auto picture = decode (woodenBackground);
-    double lowest = 1.0e9, lowestMean = 1.0e9;
-
-    for (int i = 0; i < veldtone::numBars; ++i)
+    for (const auto scale : { 1, 2 })
     {
-        const auto measured = measureLabelContrast (picture, 1, i);
-        EXPECT_GE (measured.lowest, 4.5) << "bar " << i;
-        lowest = std::min (lowest, measured.lowest);
-        lowestMean = std::min (lowestMean, measured.againstMean);
-    }
+        const auto picture = decode (scale == 1 ? backgrounds[1].single : backgrounds[1].twice);
+        double lowest = 1.0e9, lowestMean = 1.0e9;
 
-    std::cout << "wooden bar labels: at least " << lowest << " : 1 against every pixel around them, "
-              << lowestMean << " : 1 against their mean\n";
+        for (int i = 0; i < veldtone::numBars; ++i)
+        {
+            const auto measured = measureLabelContrast (picture, scale, i);
+            EXPECT_GE (measured.lowest, 4.5) << "bar " << i << " at " << scale << "x";
+            lowest = std::min (lowest, measured.lowest);
+            lowestMean = std::min (lowestMean, measured.againstMean);
+        }
+
+        std::cout << "wooden bar labels at " << scale << "x: at least " << lowest << " : 1 against every pixel around them, "
+                  << lowestMean << " : 1 against their mean\n";
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// Draws the four skin images into a resources folder:
+// Draws the four skin images into a resources folder, each at 1x and at 2x
+// (the "_2x" files, for displays of twice the density):
 //
 //   generate-artwork <resources folder> [cosmic|wooden]
 //
 // The pictures are fully deterministic (seeded noise, fixed fonts of the
 // framework's default typeface), so running it again reproduces the committed
-// files byte for byte. Every position comes from the editor's design canvas.
+// files byte for byte. Every position comes from the editor's design canvas,
+// and both sizes are drawn by the same code from it.
 
 #include "tools/artwork/Artwork.h"
 

@@ -2,7 +2,8 @@
 
 // The four skin images, drawn from the editor's design canvas so that every
 // control, caption and bar lands where the editor puts it. Each is drawn in
-// design coordinates and made at any scale by the same code.
+// design coordinates and made at any scale by the same code: the committed
+// files are the 1x pictures and, for displays of twice the density, the 2x ones.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -37,7 +38,7 @@ struct ArtworkFile
     juce::String skin;      // "cosmic" or "wooden"
 };
 
-/** Every file the generator writes. */
+/** Every file the generator writes: each picture at 1x, then at 2x ("..._2x"). */
 std::vector<ArtworkFile> artworkFiles();
 
 /** The file's bytes as the generator writes them: the same on every run. */

@@ -13,7 +13,7 @@ std::vector<ArtworkFile> artworkFiles()
     using Kind = ArtworkFile::Kind;
     std::vector<ArtworkFile> files;
 
-    for (const auto scale : { 1 })
+    for (const auto scale : { 1, 2 })
     {
         const juce::String suffix = scale == 1 ? "" : "_" + juce::String (scale) + "x";
         files.push_back ({ Kind::cosmicBackground, scale, "cosmic_interface_bg" + suffix + ".png", "cosmic" });
