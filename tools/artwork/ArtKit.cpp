@@ -162,35 +162,57 @@ juce::Image renderMask (const Picture& target, const juce::Path& shape)
 
 namespace
 {
-void boxPass (std::vector<float>& data, int width, int height, int radius, bool horizontal)
+// One box pass: every value becomes the mean of the 2 * radius + 1 values
+// around it along a row (or a column), the end values standing in beyond the
+// ends. Both directions keep one running sum per line and add and remove the
+// values in the same order, so they give the same numbers; the columns are
+// summed side by side, a row at a time, which keeps the memory reads in order.
+void horizontalPass (std::vector<float>& data, int width, int height, int radius)
 {
-    if (radius <= 0)
-        return;
-
-    const auto length = horizontal ? width : height;
-    const auto lines = horizontal ? height : width;
-    std::vector<float> line ((size_t) length);
     const auto window = (float) (2 * radius + 1);
+    std::vector<float> padded ((size_t) (width + 2 * radius + 1));
 
-    for (int l = 0; l < lines; ++l)
+    for (int y = 0; y < height; ++y)
     {
-        const auto at = [&] (int i) -> float& {
-            return horizontal ? data[(size_t) (l * width + i)] : data[(size_t) (i * width + l)];
-        };
-
-        for (int i = 0; i < length; ++i)
-            line[(size_t) i] = at (i);
-
-        const auto sample = [&] (int i) { return line[(size_t) juce::jlimit (0, length - 1, i)]; };
+        auto* row = data.data() + (size_t) y * (size_t) width;
+        for (int i = -radius; i <= width + radius; ++i)
+            padded[(size_t) (i + radius)] = row[juce::jlimit (0, width - 1, i)];
 
         float sum = 0.0f;
-        for (int i = -radius; i <= radius; ++i)
-            sum += sample (i);
+        for (int i = 0; i <= 2 * radius; ++i)
+            sum += padded[(size_t) i];
 
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < width; ++i)
         {
-            at (i) = sum / window;
-            sum += sample (i + radius + 1) - sample (i - radius);
+            row[i] = sum / window;
+            sum += padded[(size_t) (i + 2 * radius + 1)] - padded[(size_t) i];
+        }
+    }
+}
+
+void verticalPass (std::vector<float>& data, int width, int height, int radius)
+{
+    const auto window = (float) (2 * radius + 1);
+    const std::vector<float> source (data);
+    const auto rowOf = [&] (int y) { return source.data() + (size_t) juce::jlimit (0, height - 1, y) * (size_t) width; };
+    std::vector<float> sums ((size_t) width, 0.0f);
+
+    for (int i = -radius; i <= radius; ++i)
+    {
+        const auto* row = rowOf (i);
+        for (size_t x = 0; x < (size_t) width; ++x)
+            sums[x] += row[x];
+    }
+
+    for (int y = 0; y < height; ++y)
+    {
+        auto* out = data.data() + (size_t) y * (size_t) width;
+        const auto* entering = rowOf (y + radius + 1);
+        const auto* leaving = rowOf (y - radius);
+        for (size_t x = 0; x < (size_t) width; ++x)
+        {
+            out[x] = sums[x] / window;
+            sums[x] += entering[x] - leaving[x];
         }
     }
 }
@@ -212,10 +234,13 @@ void blurMask (juce::Image& mask, float radius)
     const auto sigma = radius * 0.5f;
     const auto box = juce::jmax (0, (int) std::lround ((std::sqrt (4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
 
-    for (int pass = 0; pass < 3; ++pass)
+    if (box > 0)
     {
-        boxPass (data, width, height, box, true);
-        boxPass (data, width, height, box, false);
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            horizontalPass (data, width, height, box);
+            verticalPass (data, width, height, box);
+        }
     }
 
     const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::writeOnly);
@@ -235,7 +260,11 @@ void compositeMask (Picture& picture, const juce::Image& mask, juce::Colour colo
     {
         for (int x = 0; x < target.getWidth(); ++x)
         {
-            const auto m = (float) *src.getPixelPointer (x, y) / 255.0f * colour.getFloatAlpha();
+            const auto coverage = *src.getPixelPointer (x, y);
+            if (coverage == 0)
+                continue;
+
+            const auto m = (float) coverage / 255.0f * colour.getFloatAlpha();
             if (m <= 0.0f)
                 continue;
 
