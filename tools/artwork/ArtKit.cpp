@@ -132,11 +132,6 @@ juce::Point<float> Picture::toDesign (int px, int py) const noexcept
     return { ((float) px + 0.5f) / scale - 0.5f, ((float) py + 0.5f) / scale - 0.5f };
 }
 
-juce::Rectangle<int> Picture::pixelArea (juce::Rectangle<float> designArea) const noexcept
-{
-    return (designArea * scale).getSmallestIntegerContainer().getIntersection (pixels.getBounds());
-}
-
 juce::Path Picture::toPixels (const juce::Path& designShape) const
 {
     auto shape = designShape;

@@ -84,9 +84,6 @@ public:
     /** Where the centre of pixel (px, py) lies in design coordinates. */
     juce::Point<float> toDesign (int px, int py) const noexcept;
 
-    /** The pixels that cover a design area, clipped to the image. */
-    juce::Rectangle<int> pixelArea (juce::Rectangle<float> designArea) const noexcept;
-
     /** The shape in pixel coordinates. */
     juce::Path toPixels (const juce::Path& designShape) const;
 
