@@ -16,8 +16,9 @@ int VeldtoneAudioProcessorEditor::noteAtPosition (juce::Point<int> position) con
     const auto fx = (float) position.x;
     const auto fy = (float) position.y;
 
-    for (size_t i = 0; i < barBounds.size(); ++i)
-        if (containsHalfOpen (barBounds[i], fx, fy))
+    const auto& bars = layout().barBounds;
+    for (size_t i = 0; i < bars.size(); ++i)
+        if (containsHalfOpen (bars[i], fx, fy))
             return veldtone::barNotes[i];
 
     return -1;
@@ -35,7 +36,7 @@ void VeldtoneAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 {
     logoPressed = false;
 
-    if (containsHalfOpen (logoArea, (float) e.x, (float) e.y))
+    if (containsHalfOpen (layout().logoArea, (float) e.x, (float) e.y))
     {
         logoPressed = true;
 
@@ -221,6 +222,41 @@ void VeldtoneAudioProcessorEditor::showTuningName()
     if (const auto tuning = audioProcessor.getTuningDescription(); tuning != shownTuning)
     {
         shownTuning = tuning;
+        picture.scene().badgeSubtitle = tuning.isEmpty() ? veldtone::BadgeText::defaultSubtitle() : tuning;
         requestRepaint (getLocalBounds());
     }
+}
+
+//==============================================================================
+void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    picture.paint (g, barsLitNow());
+}
+
+veldtone::BarLights VeldtoneAudioProcessorEditor::barsLitNow() const
+{
+    veldtone::BarLights lit {};
+    for (size_t i = 0; i < lit.size(); ++i)
+        lit[i] = audioProcessor.keyboardState.isNoteOnForChannels (0xffff, veldtone::barNotes[i]);
+    return lit;
+}
+
+void VeldtoneAudioProcessorEditor::requestRepaint (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+
+    if (repaintObserver)
+        repaintObserver (area);
+
+    repaint (area);
+}
+
+void VeldtoneAudioProcessorEditor::repaintChangedBars()
+{
+    const auto changed = picture.barsToRepaint (barsLitNow());
+
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (changed[i])
+            requestRepaint (picture.barRepaintArea ((int) i));
 }

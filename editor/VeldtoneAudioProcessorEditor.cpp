@@ -1,18 +1,9 @@
 #include "editor/VeldtoneAudioProcessorEditor.h"
 
+#include "editor/EditorLayout.h"
 #include "processor/Parameters.h"
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
-
-#include <BinaryData.h>
-
-namespace
-{
-juce::Image loadImage (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-} // namespace
 
 //==============================================================================
 VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcessor& p)
@@ -33,10 +24,7 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     setSize (size.width, size.height);
     pendingSize = savedSize = size;
 
-    cosmicLogo       = loadImage (BinaryData::cosmic_logo_png, BinaryData::cosmic_logo_pngSize);
-    woodenLogo       = loadImage (BinaryData::wooden_logo_jpg, BinaryData::wooden_logo_jpgSize);
-    cosmicBackground = loadImage (BinaryData::cosmic_interface_bg_png, BinaryData::cosmic_interface_bg_pngSize);
-    woodenBackground = loadImage (BinaryData::wooden_interface_bg_png, BinaryData::wooden_interface_bg_pngSize);
+    picture.scene().images = veldtone::SkinImages::embedded();
 
     presetLabel.setText ("PRESET", juce::dontSendNotification);
     presetLabel.setFont (veldtone::makeFont (13.0f, juce::Font::bold));
@@ -95,9 +83,10 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     setUpKeyboardAndScreenReader();
     applyChildColours();
 
-    litAtLastTick = barsLitNow();
+    picture.setLitBarsShown (barsLitNow());
     shownTuningChange = audioProcessor.getTuningChangeCount();
     shownTuning = audioProcessor.getTuningDescription();
+    picture.scene().badgeSubtitle = shownTuning.isEmpty() ? veldtone::BadgeText::defaultSubtitle() : shownTuning;
     layoutReady = true;
     pendingSize = savedSize = { getWidth(), getHeight() };
 
@@ -221,63 +210,35 @@ void VeldtoneAudioProcessorEditor::updateValueLabels()
 }
 
 //==============================================================================
-void VeldtoneAudioProcessorEditor::placeValueLabel (juce::Label& label, const veldtone::design::Rect& r,
-                                                    float sx, float sy, float fontScale)
-{
-    label.setBounds (juce::roundToInt ((float) r.x * sx), juce::roundToInt ((float) r.y * sy),
-                     juce::roundToInt ((float) r.w * sx), juce::roundToInt ((float) r.h * sy));
-    label.setFont (veldtone::makeFont (juce::jlimit (12.0f, 19.0f, fontScale * 17.0f)));
-}
-
 void VeldtoneAudioProcessorEditor::resized()
 {
-    const auto& canvas = veldtone::design::canvasFor (skin);
     const int width = getWidth();
     const int height = getHeight();
-    const float sx = (float) width / (float) canvas.width;
-    const float sy = (float) height / (float) canvas.height;
-    const float fontScale = juce::jmin (sx, sy);
+    const auto layout = veldtone::layoutFor (skin, width, height);
 
-    const auto area = [sx, sy] (const veldtone::design::Rect& r)
-    {
-        return juce::Rectangle<float> ((float) r.x * sx, (float) r.y * sy, (float) r.w * sx, (float) r.h * sy);
-    };
-    const auto place = [sx, sy] (juce::Component& component, const veldtone::design::Rect& r)
-    {
-        component.setBounds (juce::roundToInt ((float) r.x * sx), juce::roundToInt ((float) r.y * sy),
-                             juce::roundToInt ((float) r.w * sx), juce::roundToInt ((float) r.h * sy));
-    };
-
-    headerArea      = area (canvas.headerArea);
-    logoArea        = area (canvas.logoArea);
-    performanceArea = area (canvas.performanceArea);
-    toneArea        = area (canvas.toneArea);
-    ambienceArea    = area (canvas.ambienceArea);
-    malletArea      = area (canvas.malletArea);
-    barArea         = area (canvas.barArea);
-    versionArea     = area (canvas.versionArea);
-
-    place (presetBox, canvas.presetBox);
-    place (velocitySensitivitySlider, canvas.velocitySensitivitySlider);
-    place (dynamicsSlider, canvas.dynamicsSlider);
+    presetBox.setBounds (layout.presetBox);
+    velocitySensitivitySlider.setBounds (layout.velocitySensitivitySlider);
+    dynamicsSlider.setBounds (layout.dynamicsSlider);
 
     const auto knobs = rotaryKnobs();
     const auto labels = valueLabels();
 
     for (size_t i = 0; i < knobs.size(); ++i)
     {
-        place (*knobs[i], canvas.knobs[i]);
-        placeValueLabel (*labels[i], canvas.valueLabels[i], sx, sy, fontScale);
+        knobs[i]->setBounds (layout.knobs[i]);
+        labels[i]->setBounds (layout.valueLabels[i]);
+        labels[i]->setFont (veldtone::makeFont (layout.valueFontHeight));
     }
 
-    for (int i = 0; i < veldtone::numBars; ++i)
-        barBounds[(size_t) i] = area (canvas.bar (i));
-
-    barButtons.setBounds (barBounds);
+    barButtons.setBounds (layout.barBounds);
 
     presetLabel.setBounds (0, 0, 0, 0);
     velocitySensitivityLabel.setBounds (0, 0, 0, 0);
     dynamicsLabel.setBounds (0, 0, 0, 0);
+
+    auto& scene = picture.scene();
+    scene.skin = skin;
+    scene.layout = layout;
 
     // Every area moved: the whole picture is new.
     requestRepaint (getLocalBounds());

@@ -15,15 +15,15 @@ struct VeldtoneEditorTestAccess
     static Skin defaultSkinChoice (const Editor& e)    { return e.defaultSkinChoice; }
     static const VeldtoneLookAndFeel& lookAndFeel (const Editor& e) { return e.lookAndFeel; }
 
-    static juce::Rectangle<float> headerArea (const Editor& e)      { return e.headerArea; }
-    static juce::Rectangle<float> logoArea (const Editor& e)        { return e.logoArea; }
-    static juce::Rectangle<float> performanceArea (const Editor& e) { return e.performanceArea; }
-    static juce::Rectangle<float> toneArea (const Editor& e)        { return e.toneArea; }
-    static juce::Rectangle<float> ambienceArea (const Editor& e)    { return e.ambienceArea; }
-    static juce::Rectangle<float> malletArea (const Editor& e)      { return e.malletArea; }
-    static juce::Rectangle<float> barArea (const Editor& e)         { return e.barArea; }
-    static juce::Rectangle<float> versionArea (const Editor& e)     { return e.versionArea; }
-    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
+    static juce::Rectangle<float> headerArea (const Editor& e)      { return e.layout().headerArea; }
+    static juce::Rectangle<float> logoArea (const Editor& e)        { return e.layout().logoArea; }
+    static juce::Rectangle<float> performanceArea (const Editor& e) { return e.layout().performanceArea; }
+    static juce::Rectangle<float> toneArea (const Editor& e)        { return e.layout().toneArea; }
+    static juce::Rectangle<float> ambienceArea (const Editor& e)    { return e.layout().ambienceArea; }
+    static juce::Rectangle<float> malletArea (const Editor& e)      { return e.layout().malletArea; }
+    static juce::Rectangle<float> barArea (const Editor& e)         { return e.layout().barArea; }
+    static juce::Rectangle<float> versionArea (const Editor& e)     { return e.layout().versionArea; }
+    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.layout().barBounds[(size_t) i]; }
 
     static juce::ComboBox& presetBox (Editor& e) { return e.presetBox; }
     static juce::Label& presetLabel (Editor& e)  { return e.presetLabel; }
@@ -57,7 +57,7 @@ struct VeldtoneEditorTestAccess
     {
         e.repaintObserver = std::move (observer);
     }
-    static juce::Rectangle<int> barRepaintArea (const Editor& e, int i) { return e.barRepaintArea (i); }
+    static juce::Rectangle<int> barRepaintArea (const Editor& e, int i) { return e.picture.barRepaintArea (i); }
     static juce::PopupMenu skinMenu (Editor& e) { return e.createSkinMenu(); }
     static void chooseFromSkinMenu (juce::Component::SafePointer<Editor> e, int result) { Editor::skinMenuChosen (e, result); }
     static juce::String loadTuningFile (Editor& e, const juce::File& file, bool keyboardMap) { return e.loadTuningFile (file, keyboardMap); }

@@ -12,32 +12,34 @@ struct VeldtonePaintingTestAccess
 {
     using Editor = VeldtoneAudioProcessorEditor;
 
-    static juce::Image& cosmicBackground (Editor& e) { return e.cosmicBackground; }
-    static juce::Image& woodenBackground (Editor& e) { return e.woodenBackground; }
-    static juce::Image& cosmicLogo (Editor& e)       { return e.cosmicLogo; }
-    static juce::Image& woodenLogo (Editor& e)       { return e.woodenLogo; }
+    static juce::Image& cosmicBackground (Editor& e) { return e.picture.scene().images.cosmicBackground; }
+    static juce::Image& woodenBackground (Editor& e) { return e.picture.scene().images.woodenBackground; }
+    static juce::Image& cosmicLogo (Editor& e)       { return e.picture.scene().images.cosmicLogo; }
+    static juce::Image& woodenLogo (Editor& e)       { return e.picture.scene().images.woodenLogo; }
 
     static Skin skin (const Editor& e) { return e.skin; }
-    static juce::Rectangle<float> logoArea (const Editor& e)    { return e.logoArea; }
-    static juce::Rectangle<float> versionArea (const Editor& e) { return e.versionArea; }
-    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
+    static juce::Rectangle<float> logoArea (const Editor& e)    { return e.layout().logoArea; }
+    static juce::Rectangle<float> versionArea (const Editor& e) { return e.layout().versionArea; }
+    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.layout().barBounds[(size_t) i]; }
 
-    static void drawCrystalBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit) { e.drawCrystalBar (g, r, i, lit); }
-    static void drawWoodBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit)    { e.drawWoodBar (g, r, i, lit); }
+    static void drawCrystalBar (const Editor&, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit) { veldtone::BarPainter::drawCrystalBar (g, r, i, lit); }
+    static void drawWoodBar (const Editor&, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit)    { veldtone::BarPainter::drawWoodBar (g, r, i, lit); }
 
     /** The procedural picture drawn straight through, in its order, with nothing kept between paints. */
     static juce::Image paintProceduralInOrder (const Editor& e)
     {
+        const auto& scene = e.picture.scene();
+        const veldtone::SkinPainter painter (scene);
         juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
         juce::Graphics g (image);
-        e.drawBackground (g);
-        e.drawHeader (g);
-        e.drawSectionPanel (g, e.performanceArea, "PERFORMANCE");
-        e.drawSectionPanel (g, e.toneArea, "TONE & RESONANCE");
-        e.drawSectionPanel (g, e.ambienceArea, "AMBIENCE & EFFECTS");
-        e.drawMalletEmblem (g);
-        e.drawControlCaptions (g);
-        e.drawBars (g);
+        painter.drawBackground (g);
+        painter.drawHeader (g);
+        painter.drawSectionPanel (g, scene.layout.performanceArea, "PERFORMANCE");
+        painter.drawSectionPanel (g, scene.layout.toneArea, "TONE & RESONANCE");
+        painter.drawSectionPanel (g, scene.layout.ambienceArea, "AMBIENCE & EFFECTS");
+        painter.drawMalletEmblem (g);
+        painter.drawControlCaptions (g);
+        painter.bars().drawBars (g, e.barsLitNow());
         return image;
     }
 
@@ -56,8 +58,7 @@ struct VeldtonePaintingTestAccess
     {
         juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
         juce::Graphics g (image);
-        e.drawBarBackdrop (g);
-        e.drawLitBars (g, e.barsLitNow(), nullptr);
+        veldtone::SkinPainter (e.picture.scene()).drawEverything (g, e.barsLitNow());
         return image;
     }
 
