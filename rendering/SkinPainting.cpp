@@ -103,7 +103,7 @@ std::vector<SkinPainter::PictureMark> SkinPainter::proceduralPictureMarks() cons
     std::vector<PictureMark> marks;
     auto barRow = false;
     const auto shapes = [&] (juce::Rectangle<int> reach) { marks.push_back ({ reach, false, barRow }); };
-    const auto text = [&] (const veldtone::PlacedText& t) { marks.push_back ({ t.reach().getSmallestIntegerContainer(), true, barRow }); };
+    const auto text = [&] (const PlacedText& t) { marks.push_back ({ t.reach().getSmallestIntegerContainer(), true, barRow }); };
 
     // In the order of drawBackground, drawBackdropFeatures and drawBarRow.
     shapes (scene.layout.bounds());
@@ -124,13 +124,13 @@ std::vector<SkinPainter::PictureMark> SkinPainter::proceduralPictureMarks() cons
     for (const auto& caption : controlCaptions())
         text (caption);
 
-    shapes (veldtone::barFrameReach (scene.layout.barArea));
+    shapes (barFrameReach (scene.layout.barArea));
 
     barRow = true;
-    for (int i = 0; i < veldtone::numBars; ++i)
+    for (int i = 0; i < numBars; ++i)
     {
         shapes (bars().proceduralBarReach (i).getSmallestIntegerContainer());
-        text (veldtone::barLabel (scene.layout.barBounds[(size_t) i], i, scene.skin));
+        text (barLabel (scene.layout.barBounds[(size_t) i], i, scene.skin));
     }
 
     return marks;
@@ -191,11 +191,11 @@ void SkinPainter::drawBackground (juce::Graphics& g) const
         g.setGradientFill (gradient);
         g.fillAll();
 
-        veldtone::fillGlow (g, { -80.0f, 30.0f, 0.58f * w, 0.42f * h }, Palette::cyan, 0.11f);
-        veldtone::fillGlow (g, { 0.55f * w, -70.0f, 0.55f * w, 0.47f * h }, Palette::magenta, 0.13f);
-        veldtone::fillGlow (g, { 0.24f * w, 0.55f * h, 0.62f * w, 0.50f * h }, Palette::violet, 0.10f);
+        fillGlow (g, { -80.0f, 30.0f, 0.58f * w, 0.42f * h }, Palette::cyan, 0.11f);
+        fillGlow (g, { 0.55f * w, -70.0f, 0.55f * w, 0.47f * h }, Palette::magenta, 0.13f);
+        fillGlow (g, { 0.24f * w, 0.55f * h, 0.62f * w, 0.50f * h }, Palette::violet, 0.10f);
 
-        veldtone::drawStarField (g, { 0, 0, w, h }, veldtone::fourCharSeed ("VELD"), juce::jmax (90, scene.layout.width / 7), 0.78f);
+        drawStarField (g, { 0, 0, w, h }, fourCharSeed ("VELD"), juce::jmax (90, scene.layout.width / 7), 0.78f);
         return;
     }
 
@@ -229,7 +229,7 @@ void SkinPainter::drawHeader (juce::Graphics& g, PaintLayer layer) const
             g.drawRoundedRectangle (header.expanded (1.5f), 11.0f, 2.0f);
             g.setColour (juce::Colour (0x9E44E0FFu));
             g.drawRoundedRectangle (header.reduced (0.8f), 10.0f, 1.2f);
-            veldtone::drawStarField (g, header.reduced (5.0f), veldtone::fourCharSeed ("HDR1"), 42, 0.82f);
+            drawStarField (g, header.reduced (5.0f), fourCharSeed ("HDR1"), 42, 0.82f);
         }
         else
         {
@@ -287,19 +287,19 @@ juce::Rectangle<int> SkinPainter::logoBox() const
              juce::roundToInt (scene.layout.logoArea.getHeight()) };
 }
 
-veldtone::PlacedText SkinPainter::headerTitle() const
+PlacedText SkinPainter::headerTitle() const
 {
     if (scene.images.logo (scene.skin).isValid())
         return {};
-    return { veldtone::makeFont (32.0f, juce::Font::bold), "VELDTONE", scene.layout.logoArea, juce::Justification::centred };
+    return { makeFont (32.0f, juce::Font::bold), "VELDTONE", scene.layout.logoArea, juce::Justification::centred };
 }
 
-veldtone::PlacedText SkinPainter::headerSubtitle() const
+PlacedText SkinPainter::headerSubtitle() const
 {
     const auto header = scene.layout.headerArea;
     const auto subtitleX = scene.layout.logoArea.getRight() + 8.0f;
     const auto subtitleWidth = juce::jmax (0.0f, header.getX() + 16.0f + juce::jmax (0.0f, header.getWidth() - 32.0f) - subtitleX);
-    return { veldtone::makeFont (juce::jlimit (9.5f, 12.0f, 0.09f * header.getHeight()), juce::Font::plain), versionLine,
+    return { makeFont (juce::jlimit (9.5f, 12.0f, 0.09f * header.getHeight()), juce::Font::plain), versionLine,
              { subtitleX, header.getY(), subtitleWidth, header.getHeight() }, juce::Justification::centredRight };
 }
 
@@ -323,7 +323,7 @@ void SkinPainter::drawSectionPanel (juce::Graphics& g, juce::Rectangle<float> ar
             g.drawRoundedRectangle (area.expanded (1.2f), 9.0f, 2.2f);
             g.setColour (juce::Colour (0xA844E0FFu));
             g.drawRoundedRectangle (area.reduced (0.6f), 8.0f, 1.0f);
-            veldtone::drawStarField (g, area.reduced (6.0f), 313 + (int) (17.0f * area.getX()),
+            drawStarField (g, area.reduced (6.0f), 313 + (int) (17.0f * area.getX()),
                                      juce::jmax (12, (int) (area.getWidth() / 34.0f)), 0.45f);
         }
         else
@@ -349,9 +349,9 @@ void SkinPainter::drawSectionPanel (juce::Graphics& g, juce::Rectangle<float> ar
     }
 }
 
-veldtone::PlacedText SkinPainter::panelTitle (juce::Rectangle<float> area, const juce::String& title) const
+PlacedText SkinPainter::panelTitle (juce::Rectangle<float> area, const juce::String& title) const
 {
-    return { veldtone::makeFont (13.0f, juce::Font::bold), title, panelTitleBox (area), juce::Justification::centred };
+    return { makeFont (13.0f, juce::Font::bold), title, panelTitleBox (area), juce::Justification::centred };
 }
 
 void SkinPainter::drawMalletEmblem (juce::Graphics& g) const
@@ -381,7 +381,7 @@ void SkinPainter::drawMalletEmblem (juce::Graphics& g) const
         g.fillEllipse (head);
         g.setColour (juce::Colour (0xD944E0FFu));
         g.drawEllipse (head, 1.2f);
-        veldtone::drawStarField (g, head.reduced (3.0f), veldtone::fourCharSeed ("MALL"), 8, 0.9f);
+        drawStarField (g, head.reduced (3.0f), fourCharSeed ("MALL"), 8, 0.9f);
         return;
     }
 
@@ -414,7 +414,7 @@ void SkinPainter::drawControlCaptions (juce::Graphics& g) const
         caption.draw (g);
 }
 
-std::vector<veldtone::PlacedText> SkinPainter::controlCaptions() const
+std::vector<PlacedText> SkinPainter::controlCaptions() const
 {
     // The artwork's captions at the places the layout gives them; their size
     // follows the window as the stretched artwork's would.
@@ -451,18 +451,18 @@ void SkinPainter::drawVersionBadge (juce::Graphics& g) const
     // The font fits the badge's width too; when even the smallest is too
     // wide, the subtitle gives way and the version stays whole. A loaded
     // tuning names itself in place of the instrument's subtitle.
-    const auto text = veldtone::fitBadgeText (v.getWidth(), v.getHeight(), scene.badgeSubtitle);
-    const auto font = veldtone::makeFont (text.fontHeight, juce::Font::plain);
+    const auto text = fitBadgeText (v.getWidth(), v.getHeight(), scene.badgeSubtitle);
+    const auto font = makeFont (text.fontHeight, juce::Font::plain);
     g.setFont (font);
 
     if (text.wholeLine)
     {
-        g.drawText (text.subtitle + veldtone::BadgeText::gap + text.version, v, juce::Justification::centredRight, true);
+        g.drawText (text.subtitle + BadgeText::gap + text.version, v, juce::Justification::centredRight, true);
         return;
     }
 
     g.drawText (text.version, v, juce::Justification::centredRight, false);
-    const auto room = v.withTrimmedRight (veldtone::textWidth (font, "   " + text.version));
+    const auto room = v.withTrimmedRight (textWidth (font, "   " + text.version));
     g.drawText (text.subtitle, room, juce::Justification::centredRight, true);
 }
 

@@ -34,7 +34,7 @@ void WindowPicture::paint (juce::Graphics& g, const BarLights& lit)
         return;
     }
 
-    if (! (kept == keyForScene()))
+    if (! kept.shows (shown))
         makeStillPictures();
 
     g.setOpacity (1.0f);
@@ -70,17 +70,30 @@ BarLights WindowPicture::barsToRepaint (const BarLights& lit)
     return repaint;
 }
 
-WindowPicture::KeptFor WindowPicture::keyForScene() const
+namespace
 {
-    const auto imageMode = shown.imageMode();
-    return { shown.layout.width, shown.layout.height, shown.skin, imageMode,
-             imageMode ? shown.images.background (shown.skin) : shown.images.logo (shown.skin), shown.badgeSubtitle };
+/** What the kept pictures of scene are drawn from: the artwork, or in procedural mode the logo. */
+const juce::Image& pictureSource (const SkinScene& scene)
+{
+    return scene.imageMode() ? scene.images.background (scene.skin) : scene.images.logo (scene.skin);
+}
+} // namespace
+
+WindowPicture::KeptFor WindowPicture::KeptFor::scene (const SkinScene& s)
+{
+    return { s.layout.width, s.layout.height, s.skin, s.imageMode(), pictureSource (s), s.badgeSubtitle };
+}
+
+bool WindowPicture::KeptFor::shows (const SkinScene& s) const
+{
+    return width == s.layout.width && height == s.layout.height && skin == s.skin && imageMode == s.imageMode()
+        && source == pictureSource (s) && badgeSubtitle == s.badgeSubtitle;
 }
 
 void WindowPicture::makeStillPictures()
 {
     dropKeptPictures();
-    const auto key = keyForScene();
+    const auto key = KeptFor::scene (shown);
     barBackdrop = juce::Image (juce::Image::RGB, key.width, key.height, false);
 
     if (key.imageMode)

@@ -62,14 +62,12 @@ private:
         juce::Image source; // the artwork, or in procedural mode the logo
         juce::String badgeSubtitle;
 
-        bool operator== (const KeptFor& other) const
-        {
-            return width == other.width && height == other.height && skin == other.skin && imageMode == other.imageMode
-                && source == other.source && badgeSubtitle == other.badgeSubtitle;
-        }
+        static KeptFor scene (const SkinScene&);
+
+        /** Whether the pictures made for this still show scene. */
+        bool shows (const SkinScene&) const;
     };
 
-    KeptFor keyForScene() const;
     void makeStillPictures();
     void paintProceduralStillPictures();
     void dropKeptPictures();
