@@ -24,7 +24,7 @@
 
 namespace
 {
-using Access = VeldtonePaintingTestAccess;
+using Access = veldtone::testing::PaintingProbe;
 
 struct Fixture
 {

@@ -2,6 +2,7 @@
 
 #include "engine/Bars.h"
 #include "rendering/Skin.h"
+#include "rendering/WoodenLogoBoard.h"
 
 #include <array>
 #include <cstddef>
@@ -166,9 +167,9 @@ inline constexpr std::array<Caption, numCaptions> captionsFor (Skin skin) noexce
 }
 
 //==============================================================================
-/** The wooden logo picture is a board with rounded corners on a dark ground:
-    the picture's size, and the board's inset and corner radius in its pixels. */
-inline constexpr int woodenLogoWidth = 1400, woodenLogoHeight = 340;
-inline constexpr float woodenLogoBoardInset = 10.0f, woodenLogoBoardCorner = 26.0f;
+/** The wooden logo picture's size, and its board's inset and corner radius
+    in its pixels (WoodenLogoBoard.h). */
+inline constexpr int woodenLogoWidth = woodenLogoBoard::width, woodenLogoHeight = woodenLogoBoard::height;
+inline constexpr float woodenLogoBoardInset = woodenLogoBoard::inset, woodenLogoBoardCorner = woodenLogoBoard::corner;
 
 } // namespace veldtone::design

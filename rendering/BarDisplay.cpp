@@ -1,12 +1,5 @@
-// The row of thirteen bars: drawn whole (frame, rails, crystal or wooden bars)
-// when the skin has no artwork, and as outlines over the artwork's bars for
-// the notes that are held.
-
-#include "editor/VeldtoneAudioProcessorEditor.h"
-
 #include "rendering/BarDisplay.h"
 
-#include "engine/Bars.h"
 #include "rendering/CrystalColours.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
@@ -43,14 +36,6 @@ juce::Colour highlightAccent (int index)
 } // namespace
 
 //==============================================================================
-bool veldtone::isBarLit (const juce::MidiKeyboardState& keyboard, int index)
-{
-    if (index < 0 || index >= numBars)
-        return false;
-    const auto note = barNotes[(size_t) index];
-    return note >= 0 && note < 128 && keyboard.isNoteOnForChannels (0xffff, note);
-}
-
 void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> barArea, Skin skin, int windowWidth)
 {
     const auto a = barArea;
@@ -123,16 +108,20 @@ veldtone::PlacedText veldtone::barLabel (juce::Rectangle<float> bar, int index, 
              juce::Justification::centred };
 }
 
-void VeldtoneAudioProcessorEditor::drawBars (juce::Graphics& g) const
+//==============================================================================
+void veldtone::BarPainter::drawBars (juce::Graphics& g, const BarLights& lit) const
 {
-    veldtone::drawBarFrameAndRails (g, barArea, skin, getWidth());
-    const auto lit = barsLitNow();
+    drawFrameAndRails (g);
     drawBarRow (g, lit);
-    drawBarHighlights (g, lit);
+    drawHighlights (g, lit);
 }
 
-void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
-                                               const std::array<bool, veldtone::numBars>* only, Layer layer) const
+void veldtone::BarPainter::drawFrameAndRails (juce::Graphics& g) const
+{
+    drawBarFrameAndRails (g, layout.barArea, skin, layout.width);
+}
+
+void veldtone::BarPainter::drawBarRow (juce::Graphics& g, const BarLights& lit, const BarLights* only, PaintLayer layer) const
 {
     const auto cosmic = Skins::isCosmic (skin);
     for (int i = 0; i < veldtone::numBars; ++i)
@@ -142,26 +131,26 @@ void VeldtoneAudioProcessorEditor::drawBarRow (juce::Graphics& g, const std::arr
 
         // Painting a band of the window, a bar that cannot reach into it is
         // passed by without building its paths.
-        if (layer == Layer::shapes && ! g.clipRegionIntersects (proceduralBarReach (i).getSmallestIntegerContainer()))
+        if (layer == PaintLayer::shapes && ! g.clipRegionIntersects (proceduralBarReach (i).getSmallestIntegerContainer()))
             continue;
 
         if (cosmic)
-            drawCrystalBar (g, barBounds[(size_t) i], i, lit[(size_t) i], layer);
+            drawCrystalBar (g, layout.barBounds[(size_t) i], i, lit[(size_t) i], layer);
         else
-            drawWoodBar (g, barBounds[(size_t) i], i, lit[(size_t) i], layer);
+            drawWoodBar (g, layout.barBounds[(size_t) i], i, lit[(size_t) i], layer);
     }
 }
 
-juce::Rectangle<float> VeldtoneAudioProcessorEditor::proceduralBarReach (int index) const
+juce::Rectangle<float> veldtone::BarPainter::proceduralBarReach (int index) const
 {
     // The crystal bar's widest glow ring is 5.2 px out and 1.8 px thick, its
     // shadow 3 px right and 5 px down; the wooden bar's outline lies on its
     // edge. A pixel more for the antialiased edges.
-    return barBounds[(size_t) index].expanded (8.0f);
+    return layout.barBounds[(size_t) index].expanded (8.0f);
 }
 
-void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit,
-                                                   Layer layer) const
+void veldtone::BarPainter::drawCrystalBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit,
+                                           PaintLayer layer)
 {
     const auto i = juce::jlimit (0, veldtone::numBars - 1, index);
     const auto r = bounds;
@@ -172,7 +161,7 @@ void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rect
         veldtone::barLabel (r, i, Skins::cosmic).draw (g);
     };
 
-    if (! drawsShapes (layer))
+    if (! veldtone::drawsShapes (layer))
     {
         drawLabel();
         return;
@@ -236,12 +225,12 @@ void VeldtoneAudioProcessorEditor::drawCrystalBar (juce::Graphics& g, juce::Rect
     g.setColour (juce::Colour (0x7A000000u));
     g.fillRoundedRectangle ({ x + 4.0f, y + h - labelHeight + 3.0f, juce::jmax (0.0f, w - 8.0f), juce::jmax (0.0f, labelHeight - 6.0f) }, 4.0f);
 
-    if (drawsText (layer))
+    if (veldtone::drawsText (layer))
         drawLabel();
 }
 
-void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit,
-                                                Layer layer) const
+void veldtone::BarPainter::drawWoodBar (juce::Graphics& g, juce::Rectangle<float> bounds, int index, bool lit,
+                                        PaintLayer layer)
 {
     const auto i = juce::jlimit (0, veldtone::numBars - 1, index);
     const auto r = bounds;
@@ -253,7 +242,7 @@ void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectang
         veldtone::barLabel (r, i, Skins::wooden).draw (g);
     };
 
-    if (! drawsShapes (layer))
+    if (! veldtone::drawsShapes (layer))
     {
         drawLabel();
         return;
@@ -282,12 +271,11 @@ void VeldtoneAudioProcessorEditor::drawWoodBar (juce::Graphics& g, juce::Rectang
         g.strokePath (grain, juce::PathStrokeType (0.8f));
     }
 
-    if (drawsText (layer))
+    if (veldtone::drawsText (layer))
         drawLabel();
 }
 
-void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const std::array<bool, veldtone::numBars>& lit,
-                                                      const std::array<bool, veldtone::numBars>* only) const
+void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& lit, const BarLights* only) const
 {
     const auto cosmic = Skins::isCosmic (skin);
 
@@ -296,7 +284,7 @@ void VeldtoneAudioProcessorEditor::drawBarHighlights (juce::Graphics& g, const s
         if (! lit[(size_t) i] || (only != nullptr && ! (*only)[(size_t) i]))
             continue;
 
-        const auto r = barBounds[(size_t) i];
+        const auto r = layout.barBounds[(size_t) i];
 
         if (cosmic)
         {
@@ -342,40 +330,15 @@ namespace
 constexpr float barReach = 12.0f;
 } // namespace
 
-juce::Rectangle<int> VeldtoneAudioProcessorEditor::barRepaintArea (int index) const
+juce::Rectangle<int> veldtone::BarPainter::repaintArea (int index) const
 {
-    return barBounds[(size_t) index].expanded (barReach).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    return layout.barBounds[(size_t) index].expanded (barReach).getSmallestIntegerContainer().getIntersection (layout.bounds());
 }
 
-std::array<bool, veldtone::numBars> VeldtoneAudioProcessorEditor::barsLitNow() const
+juce::Range<int> veldtone::BarPainter::rowRows() const
 {
-    std::array<bool, veldtone::numBars> lit {};
-    for (int i = 0; i < veldtone::numBars; ++i)
-        lit[(size_t) i] = veldtone::isBarLit (audioProcessor.keyboardState, i);
-    return lit;
-}
-
-void VeldtoneAudioProcessorEditor::requestRepaint (juce::Rectangle<int> area)
-{
-    if (area.isEmpty())
-        return;
-
-    if (repaintObserver)
-        repaintObserver (area);
-
-    repaint (area);
-}
-
-void VeldtoneAudioProcessorEditor::repaintChangedBars()
-{
-    const auto lit = barsLitNow();
-
-    for (size_t i = 0; i < lit.size(); ++i)
-    {
-        if (lit[i] != litAtLastTick[i] || barPaintedInOtherState[i])
-            requestRepaint (barRepaintArea ((int) i));
-
-        litAtLastTick[i] = lit[i];
-        barPaintedInOtherState[i] = false;
-    }
+    auto reach = barFrameReach (layout.barArea);
+    for (int i = 0; i < numBars; ++i)
+        reach = reach.getUnion (proceduralBarReach (i).getSmallestIntegerContainer());
+    return reach.getVerticalRange();
 }

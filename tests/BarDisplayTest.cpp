@@ -18,7 +18,7 @@
 
 namespace
 {
-using Access = VeldtonePaintingTestAccess;
+using Access = veldtone::testing::PaintingProbe;
 using veldtone::testing::difference;
 
 struct BarCase
@@ -197,7 +197,7 @@ struct CrystalCase
     int stars;
 };
 
-class CrystalBar : public veldtone::testing::EditorFixture, public ::testing::WithParamInterface<CrystalCase> {};
+class CrystalBar : public ::testing::TestWithParam<CrystalCase> {};
 
 TEST_P (CrystalBar, CarriesOneStarPer18PixelsOfHeightAndAtLeast12)
 {
@@ -207,7 +207,7 @@ TEST_P (CrystalBar, CarriesOneStarPer18PixelsOfHeightAndAtLeast12)
     veldtone::testing::RecordingContext context (image);
     {
         juce::Graphics g (context);
-        Access::drawCrystalBar (*editor, g, bar, 4, c.lit);
+        veldtone::BarPainter::drawCrystalBar (g, bar, 4, c.lit);
     }
 
     // Star dots are the only round fills of at most 2 pixels.

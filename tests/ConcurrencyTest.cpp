@@ -153,7 +153,7 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
         {
             juce::Graphics g (canvas);
             editor->paintEntireComponent (g, true);
-            VeldtoneEditorTestAccess::tick (*ourEditor);
+            veldtone::testing::EditorProbe::tick (*ourEditor);
         }
 
         juce::MemoryBlock saved;
@@ -186,7 +186,7 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 
 TEST_F (Concurrency, ProceduralPicturesPaintedInBands)
 {
-    using Access = VeldtonePaintingTestAccess;
+    using Access = veldtone::testing::PaintingProbe;
 
     VeldtoneAudioProcessor processor;
     auto editor = std::make_unique<VeldtoneAudioProcessorEditor> (processor);

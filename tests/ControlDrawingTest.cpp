@@ -14,7 +14,7 @@
 
 namespace
 {
-using Access = VeldtoneEditorTestAccess;
+using Access = veldtone::testing::EditorProbe;
 
 const std::pair<int, int> windowSizes[] = {
     { 960, 570 }, { 1024, 614 }, { 1100, 660 }, { 1280, 768 }, { 1440, 860 }, { 1600, 960 },

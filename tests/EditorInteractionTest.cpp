@@ -13,7 +13,7 @@
 
 namespace
 {
-using Access = VeldtoneEditorTestAccess;
+using Access = veldtone::testing::EditorProbe;
 
 using veldtone::testing::NoteEvent;
 using veldtone::testing::off;
@@ -76,7 +76,7 @@ TEST_F (EditorInteraction, BarHitTestIncludesLeftAndTopEdgesOnly)
     };
 
     for (auto [x, y, note] : points)
-        EXPECT_EQ (editor->noteAtPosition ({ x, y }), note) << x << ", " << y;
+        EXPECT_EQ (Access::barRow (*editor).noteAtPosition ({ x, y }), note) << x << ", " << y;
 }
 
 struct MouseCase
@@ -201,26 +201,27 @@ TEST_F (EditorInteraction, SkinMenuTicksTheSavedDefaultAndItsChoicesAreSaved)
     EXPECT_EQ (tickedItems(), withTunings ({ { "Set Cosmic as Default", true }, { "Set Wooden as Default", false } }));
 
     juce::Component::SafePointer<VeldtoneAudioProcessorEditor> safe (editor.get());
-    Access::chooseFromSkinMenu (safe, 0);
+    const auto choose = Access::skinMenuHandler (*editor);
+    choose (0);
     EXPECT_FALSE (veldtone::settingsFile().exists()) << "dismissing the menu changes nothing";
 
     // Choosing the skin already shown still saves it as the default.
-    Access::chooseFromSkinMenu (safe, 2);
+    choose (2);
     EXPECT_EQ (Access::skin (*editor), Skins::wooden);
     EXPECT_EQ (Access::defaultSkinChoice (*editor), Skins::wooden);
     EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
     EXPECT_EQ (tickedItems(), withTunings ({ { "Set Cosmic as Default", false }, { "Set Wooden as Default", true } }));
 
-    Access::chooseFromSkinMenu (safe, 1);
+    choose (1);
     EXPECT_EQ (Access::skin (*editor), Skins::cosmic);
     EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::cosmic);
 
     // Choosing wooden and closing at once: the next editor opens wooden.
-    Access::chooseFromSkinMenu (safe, 2);
+    choose (2);
     editor->selectSkin (Skins::cosmic, false);
     editor.reset();
     EXPECT_EQ (safe.getComponent(), nullptr);
-    Access::chooseFromSkinMenu (safe, 1); // the editor has gone: nothing happens
+    choose (1); // the editor has gone: nothing happens
     EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
 
     VeldtoneAudioProcessorEditor next (*processor);
@@ -408,8 +409,7 @@ TEST_F (EditorInteraction, ATuningLoadedFromTheMenuNamesItselfInTheBadgeAndEqual
     EXPECT_TRUE (Access::loadTuningFile (*editor, bad, true).startsWith ("bad.kbm, line 6:"));
     EXPECT_EQ (processor->getTuningDescription(), "Slendro, five tones / a432");
 
-    juce::Component::SafePointer<VeldtoneAudioProcessorEditor> safe (editor.get());
-    Access::chooseFromSkinMenu (safe, 5);
+    Access::skinMenuHandler (*editor) (5);
     EXPECT_TRUE (processor->getTuningFiles().isEqualTemperament());
     EXPECT_FALSE (differs (plain, paintBadge()));
 

@@ -17,7 +17,7 @@
 
 namespace
 {
-using Access = VeldtoneEditorTestAccess;
+using Access = veldtone::testing::EditorProbe;
 
 using veldtone::testing::NoteEvent;
 using veldtone::testing::off;

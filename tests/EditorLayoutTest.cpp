@@ -10,7 +10,7 @@
 
 namespace
 {
-using Access = VeldtoneEditorTestAccess;
+using Access = veldtone::testing::EditorProbe;
 
 class EditorLayout : public veldtone::testing::EditorFixture
 {

@@ -19,7 +19,7 @@
 
 namespace
 {
-using Access = VeldtoneEditorTestAccess;
+using Access = veldtone::testing::EditorProbe;
 
 class EditorOnScreen : public veldtone::testing::UiSettingsSandbox
 {

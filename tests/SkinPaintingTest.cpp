@@ -18,7 +18,7 @@
 
 namespace
 {
-using Access = VeldtonePaintingTestAccess;
+using Access = veldtone::testing::PaintingProbe;
 using veldtone::testing::difference;
 
 using veldtone::testing::caseName;

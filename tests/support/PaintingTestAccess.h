@@ -1,54 +1,43 @@
 #pragma once
 
-// Lets the painting tests and benchmarks reach the editor's images and
-// rectangles, and paint the editor on its own (without its children) into an
-// image of its size.
+// What the painting tests and benchmarks use of an editor: its picture's
+// images and layout, and the editor painted on its own (without its
+// children) into an image of its size; and the pictures the painting must
+// equal, drawn straight through from the same scene.
 
-#include "editor/VeldtoneAudioProcessorEditor.h"
+#include "EditorTestAccess.h"
 
 #include "HeadlessDisplay.h"
 
-struct VeldtonePaintingTestAccess
+namespace veldtone::testing
 {
-    using Editor = VeldtoneAudioProcessorEditor;
 
-    static juce::Image& cosmicBackground (Editor& e) { return e.cosmicBackground; }
-    static juce::Image& woodenBackground (Editor& e) { return e.woodenBackground; }
-    static juce::Image& cosmicLogo (Editor& e)       { return e.cosmicLogo; }
-    static juce::Image& woodenLogo (Editor& e)       { return e.woodenLogo; }
+struct PaintingProbe : EditorProbe
+{
+    static SkinImages& images (Editor& e) { return picture (e).scene().images; }
+    static juce::Image& cosmicBackground (Editor& e) { return images (e).cosmicBackground; }
+    static juce::Image& woodenBackground (Editor& e) { return images (e).woodenBackground; }
+    static juce::Image& cosmicLogo (Editor& e)       { return images (e).cosmicLogo; }
+    static juce::Image& woodenLogo (Editor& e)       { return images (e).woodenLogo; }
 
-    static Skin skin (const Editor& e) { return e.skin; }
-    static juce::Rectangle<float> logoArea (const Editor& e)    { return e.logoArea; }
-    static juce::Rectangle<float> versionArea (const Editor& e) { return e.versionArea; }
-    static juce::Rectangle<float> barBounds (const Editor& e, int i) { return e.barBounds[(size_t) i]; }
-
-    static void drawCrystalBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit) { e.drawCrystalBar (g, r, i, lit); }
-    static void drawWoodBar (const Editor& e, juce::Graphics& g, juce::Rectangle<float> r, int i, bool lit)    { e.drawWoodBar (g, r, i, lit); }
-
-    /** The procedural picture drawn straight through, in its order, with nothing kept between paints. */
+    /** The procedural picture drawn straight through, part by part in its
+        order, with nothing kept between paints. */
     static juce::Image paintProceduralInOrder (const Editor& e)
     {
+        const auto& scene = picture (e).scene();
+        const SkinPainter painter (scene);
         juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
         juce::Graphics g (image);
-        e.drawBackground (g);
-        e.drawHeader (g);
-        e.drawSectionPanel (g, e.performanceArea, "PERFORMANCE");
-        e.drawSectionPanel (g, e.toneArea, "TONE & RESONANCE");
-        e.drawSectionPanel (g, e.ambienceArea, "AMBIENCE & EFFECTS");
-        e.drawMalletEmblem (g);
-        e.drawControlCaptions (g);
-        e.drawBars (g);
+        painter.drawBackground (g);
+        painter.drawHeader (g);
+        painter.drawSectionPanel (g, scene.layout.performanceArea, "PERFORMANCE");
+        painter.drawSectionPanel (g, scene.layout.toneArea, "TONE & RESONANCE");
+        painter.drawSectionPanel (g, scene.layout.ambienceArea, "AMBIENCE & EFFECTS");
+        painter.drawMalletEmblem (g);
+        painter.drawControlCaptions (g);
+        painter.bars().drawBars (g, barRow (e).litNow());
         return image;
     }
-
-    /** Lets observer see every area the editor asks to have repainted. */
-    static void observeRepaints (Editor& e, std::function<void (juce::Rectangle<int>)> observer)
-    {
-        e.repaintObserver = std::move (observer);
-    }
-
-    /** One of the editor's polls (about every 33 ms on screen). */
-    static void tick (Editor& e) { e.poll(); }
 
     /** Either mode's picture drawn straight through, in its order, with
         nothing kept between paints: the backdrop, then the lit bars. */
@@ -56,8 +45,7 @@ struct VeldtonePaintingTestAccess
     {
         juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
         juce::Graphics g (image);
-        e.drawBarBackdrop (g);
-        e.drawLitBars (g, e.barsLitNow(), nullptr);
+        SkinPainter (picture (e).scene()).drawEverything (g, barRow (e).litNow());
         return image;
     }
 
@@ -85,3 +73,5 @@ struct VeldtonePaintingTestAccess
         return image;
     }
 };
+
+} // namespace veldtone::testing
