@@ -8,6 +8,7 @@
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"
 #include "tests/support/SmfBytes.h"
+#include "tools/ToolArguments.h"
 
 #include <iostream>
 #include <string>
@@ -113,14 +114,20 @@ void writeMidiSeeds (const juce::File& folder)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make_fuzz_corpus <output folder>\n";
-        return 2;
-    }
+    const char* const usage =
+        "usage: make_fuzz_corpus <output folder>\n"
+        "Writes the fuzzers' seed inputs into state/, ui-settings/, scala-scale/,\n"
+        "keyboard-map/ and midi/ in the folder.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage);
+
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
+
+    if (arguments.operands.size() != 1)
+        return veldtone::tools::refuseUsage (usage);
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
     const auto stateFolder = out.getChildFile ("state");
     const auto settingsFolder = out.getChildFile ("ui-settings");
     const auto scaleFolder = out.getChildFile ("scala-scale");
