@@ -17,8 +17,12 @@
 # <prefix>/lib/lv2 otherwise. VELDTONE_VST3_INSTALL_DIR and
 # VELDTONE_LV2_INSTALL_DIR, when set, name the folders outright.
 #
-# Every installed file is listed in <build>/install_manifest.txt;
-# `cmake --build <build> --target uninstall` removes them again.
+# Every installed file, and every folder the install made, is listed in
+# <build>/install_manifest.txt (or, when the installing user may not write
+# the build folder, in <prefix>/share/veldtone/install_manifest.txt);
+# `cmake --build <build> --target uninstall`, or `cmake -P
+# <build>/uninstall.cmake` by a user who may not write the build folder,
+# removes them again.
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
     set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix: $HOME/.local installs for this user" FORCE)
@@ -29,41 +33,30 @@ if(NOT VELDTONE_PER_USER_PREFIX AND DEFINED ENV{HOME} AND CMAKE_INSTALL_PREFIX S
     set(VELDTONE_PER_USER_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "The per-user install prefix as configured")
 endif()
 
-# A per-user install goes to the home of whoever installs, not of whoever
-# configured the build: when no other prefix is given, the prefix is worked
-# out again from HOME at install time. This runs before every other rule.
-install(CODE "
-    if(DEFINED ENV{HOME} AND \"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${VELDTONE_PER_USER_PREFIX}\" AND NOT \"${VELDTONE_PER_USER_PREFIX}\" STREQUAL \"\")
-        set(CMAKE_INSTALL_PREFIX \"\$ENV{HOME}/.local\")
-    endif()
-")
-
 set(VELDTONE_VST3_INSTALL_DIR "" CACHE PATH "Where the VST3 bundle goes (empty: derived from the install prefix)")
 set(VELDTONE_LV2_INSTALL_DIR "" CACHE PATH "Where the LV2 bundle goes (empty: derived from the install prefix)")
 
 set(VELDTONE_INSTALL_ARTEFACTS "${CMAKE_BINARY_DIR}/Veldtone_artefacts/$<CONFIG>")
 set(VELDTONE_ICON_DIR "share/icons/hicolor/256x256/apps")
+# Every folder below the prefix that the rules below install into.
+set(VELDTONE_PREFIX_FOLDERS bin share/doc/veldtone share/applications "${VELDTONE_ICON_DIR}")
 
-# The plug-in bundles: their folders are decided when installing, from the
-# prefix given then.
+# Before anything else: the prefix of whoever installs, the plug-in folders,
+# a check that every destination can be written (an install that cannot
+# finish stops before it puts anything in place) and the folders about to be
+# made. Installing writes nothing into the build folder, so a user who may
+# only read it can install from it.
 install(CODE "
+    set(veldtone_per_user_prefix \"${VELDTONE_PER_USER_PREFIX}\")
     set(veldtone_vst3_dir \"${VELDTONE_VST3_INSTALL_DIR}\")
     set(veldtone_lv2_dir \"${VELDTONE_LV2_INSTALL_DIR}\")
-    get_filename_component(veldtone_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
-    get_filename_component(veldtone_user_prefix \"\$ENV{HOME}/.local\" ABSOLUTE)
-    if(DEFINED ENV{HOME} AND veldtone_prefix STREQUAL veldtone_user_prefix)
-        set(veldtone_default_vst3 \"\$ENV{HOME}/.vst3\")
-        set(veldtone_default_lv2 \"\$ENV{HOME}/.lv2\")
-    else()
-        set(veldtone_default_vst3 \"\${veldtone_prefix}/lib/vst3\")
-        set(veldtone_default_lv2 \"\${veldtone_prefix}/lib/lv2\")
-    endif()
-    if(NOT veldtone_vst3_dir)
-        set(veldtone_vst3_dir \"\${veldtone_default_vst3}\")
-    endif()
-    if(NOT veldtone_lv2_dir)
-        set(veldtone_lv2_dir \"\${veldtone_default_lv2}\")
-    endif()
+    set(veldtone_prefix_folders \"${VELDTONE_PREFIX_FOLDERS}\")
+    set(veldtone_build_dir \"${CMAKE_BINARY_DIR}\")
+    include(\"${CMAKE_CURRENT_SOURCE_DIR}/packaging/install-begin.cmake\")
+")
+
+# The plug-in bundles, into the folders worked out above.
+install(CODE "
     file(INSTALL \"${VELDTONE_INSTALL_ARTEFACTS}/VST3/Veldtone.vst3\"
          DESTINATION \"\${veldtone_vst3_dir}\" USE_SOURCE_PERMISSIONS)
     file(INSTALL \"${VELDTONE_INSTALL_ARTEFACTS}/LV2/Veldtone.lv2\"
@@ -86,24 +79,51 @@ install(TARGETS Veldtone_Standalone RUNTIME DESTINATION bin)
 install(TARGETS veldtone-render RUNTIME DESTINATION bin)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright" DESTINATION share/doc/veldtone)
 # The change log, compressed as Debian keeps them (gzip -9n: no name or time
-# stored, so every build writes the same bytes).
-install(CODE "
-    file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/packaging\")
-    execute_process(COMMAND gzip -9n -c \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog\"
-                    OUTPUT_FILE \"${CMAKE_BINARY_DIR}/packaging/changelog.gz\")
-")
+# stored, so every build writes the same bytes); made when building, so that
+# installing only copies it.
+add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh
+            "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog"
+    COMMENT "Compressing the change log"
+    VERBATIM)
+add_custom_target(VeldtoneChangelog ALL DEPENDS "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
 install(FILES "${CMAKE_BINARY_DIR}/packaging/changelog.gz" DESTINATION share/doc/veldtone)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/veldtone.png" DESTINATION "${VELDTONE_ICON_DIR}")
 
 # The desktop entry starts the standalone by its installed path.
 install(CODE "
     set(VELDTONE_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/veldtone.desktop.in\")
-    set(VELDTONE_DESKTOP_FILE \"${CMAKE_BINARY_DIR}/packaging/veldtone.desktop\")
     include(\"${CMAKE_CURRENT_SOURCE_DIR}/packaging/install-desktop-entry.cmake\")
 ")
 
+# After everything else in the build (deferred to the end of the top-level
+# folder, so that no later rule is left out): the made folders go into the
+# manifest; and when the installing user may not write the build folder, the
+# manifest is written below the prefix and the install ends here, before
+# CMake's own attempt to write <build>/install_manifest.txt.
+function(veldtone_install_end)
+    install(CODE "
+        include(\"${CMAKE_CURRENT_SOURCE_DIR}/packaging/install-end.cmake\")
+        if(veldtone_manifest)
+            return()
+        endif()
+    ")
+endfunction()
+cmake_language(DEFER CALL veldtone_install_end)
+
+# Removes what the last install from this build folder put in place; any
+# user may run it as `cmake -P <build>/uninstall.cmake`, also one who may
+# only read the build folder.
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/uninstall.cmake" CONTENT [[
+# Removes what `cmake --install` put in place from this build folder.
+set(VELDTONE_BUILD_DIR "@CMAKE_BINARY_DIR@")
+set(VELDTONE_CONFIGURED_PREFIX "@CMAKE_INSTALL_PREFIX@")
+set(VELDTONE_PER_USER_PREFIX "@VELDTONE_PER_USER_PREFIX@")
+include("@CMAKE_CURRENT_SOURCE_DIR@/packaging/uninstall.cmake")
+]] @ONLY)
 add_custom_target(uninstall
-    COMMAND "${CMAKE_COMMAND}" -DVELDTONE_MANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
-            -P "${CMAKE_CURRENT_SOURCE_DIR}/packaging/uninstall.cmake"
-    COMMENT "Removing the files listed in install_manifest.txt"
+    COMMAND "${CMAKE_COMMAND}" -P "${CMAKE_BINARY_DIR}/uninstall.cmake"
+    COMMENT "Removing what the last install from this build folder put in place"
     VERBATIM)
