@@ -7,10 +7,12 @@
 #   ~/.vst3/Veldtone.vst3, ~/.lv2/Veldtone.lv2,
 #   ~/.local/bin/Veldtone, ~/.local/bin/veldtone-render,
 #   ~/.local/share/applications/veldtone.desktop,
-#   ~/.local/share/icons/hicolor/256x256/apps/veldtone.png
+#   ~/.local/share/icons/hicolor/256x256/apps/veldtone.png,
+#   ~/.local/share/man/man1/Veldtone.1.gz, ~/.local/share/man/man1/veldtone-render.1.gz
 # System-wide, with any other prefix (`cmake --install <build> --prefix /usr/local`):
 #   <prefix>/lib/vst3, <prefix>/lib/lv2, <prefix>/bin,
-#   <prefix>/share/applications, <prefix>/share/icons/hicolor/...
+#   <prefix>/share/applications, <prefix>/share/icons/hicolor/...,
+#   <prefix>/share/man/man1
 #
 # The plug-in folders follow the prefix at install time: ~/.vst3 and ~/.lv2
 # exactly when the prefix is $HOME/.local, <prefix>/lib/vst3 and
@@ -39,7 +41,7 @@ set(VELDTONE_LV2_INSTALL_DIR "" CACHE PATH "Where the LV2 bundle goes (empty: de
 set(VELDTONE_INSTALL_ARTEFACTS "${CMAKE_BINARY_DIR}/Veldtone_artefacts/$<CONFIG>")
 set(VELDTONE_ICON_DIR "share/icons/hicolor/256x256/apps")
 # Every folder below the prefix that the rules below install into.
-set(VELDTONE_PREFIX_FOLDERS bin share/doc/veldtone share/applications "${VELDTONE_ICON_DIR}")
+set(VELDTONE_PREFIX_FOLDERS bin share/doc/veldtone share/man/man1 share/applications "${VELDTONE_ICON_DIR}")
 
 # Before anything else: the prefix of whoever installs, the plug-in folders,
 # a check that every destination can be written (an install that cannot
@@ -78,18 +80,35 @@ install(CODE "
 install(TARGETS Veldtone_Standalone RUNTIME DESTINATION bin)
 install(TARGETS veldtone-render RUNTIME DESTINATION bin)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright" DESTINATION share/doc/veldtone)
-# The change log, compressed as Debian keeps them (gzip -9n: no name or time
-# stored, so every build writes the same bytes); made when building, so that
-# installing only copies it.
-add_custom_command(
-    OUTPUT "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
-    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh
-            "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
-    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog"
-    COMMENT "Compressing the change log"
-    VERBATIM)
-add_custom_target(VeldtoneChangelog ALL DEPENDS "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
-install(FILES "${CMAKE_BINARY_DIR}/packaging/changelog.gz" DESTINATION share/doc/veldtone)
+# Compressed as Debian keeps change logs and manual pages (gzip -9n: no name
+# or time stored, so every build writes the same bytes), when building, so
+# that installing only copies the result.
+set(VELDTONE_COMPRESSED "")
+function(veldtone_install_compressed source destination)
+    get_filename_component(name "${source}" NAME)
+    set(compressed "${CMAKE_BINARY_DIR}/packaging/${name}.gz")
+    add_custom_command(
+        OUTPUT "${compressed}"
+        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh "${source}" "${compressed}"
+        DEPENDS "${source}"
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    install(FILES "${compressed}" DESTINATION "${destination}")
+    set(VELDTONE_COMPRESSED ${VELDTONE_COMPRESSED} "${compressed}" PARENT_SCOPE)
+endfunction()
+
+veldtone_install_compressed("${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" share/doc/veldtone)
+
+# The manual pages, Veldtone(1) and veldtone-render(1), with the version and
+# the date of the change log's latest entry.
+file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" VELDTONE_RELEASE_LINE REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX MATCH "[0-9]+ [A-Z][a-z][a-z] [0-9][0-9][0-9][0-9]" VELDTONE_RELEASE_DATE "${VELDTONE_RELEASE_LINE}")
+set(VELDTONE_VERSION "${PROJECT_VERSION}")
+foreach(page IN ITEMS Veldtone.1 veldtone-render.1)
+    configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/man/${page}.in" "${CMAKE_BINARY_DIR}/packaging/man/${page}" @ONLY)
+    veldtone_install_compressed("${CMAKE_BINARY_DIR}/packaging/man/${page}" share/man/man1)
+endforeach()
+add_custom_target(VeldtoneCompressedDocs ALL DEPENDS ${VELDTONE_COMPRESSED})
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/veldtone.png" DESTINATION "${VELDTONE_ICON_DIR}")
 
 # The desktop entry starts the standalone by its installed path.

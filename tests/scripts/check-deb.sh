@@ -42,7 +42,9 @@ for file in \
     usr/share/applications/veldtone.desktop \
     usr/share/icons/hicolor/256x256/apps/veldtone.png \
     usr/share/doc/veldtone/copyright \
-    usr/share/doc/veldtone/changelog.gz; do
+    usr/share/doc/veldtone/changelog.gz \
+    usr/share/man/man1/Veldtone.1.gz \
+    usr/share/man/man1/veldtone-render.1.gz; do
     [ -f "$root/$file" ] || fail "/$file is not in the package"
 done
 [ -x "$root/usr/bin/Veldtone" ] && [ -x "$root/usr/bin/veldtone-render" ] || fail "the programs are not executable"

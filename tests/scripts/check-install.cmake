@@ -114,7 +114,9 @@ install_and_check("per user" "${work}/home/.local" "~"
     home/.local/bin/Veldtone
     home/.local/bin/veldtone-render
     home/.local/share/applications/veldtone.desktop
-    home/.local/${icon})
+    home/.local/${icon}
+    home/.local/share/man/man1/Veldtone.1.gz
+    home/.local/share/man/man1/veldtone-render.1.gz)
 set(per_user_files "${installed_files}")
 
 # Configured by one user, installed by another: without a prefix, the files
@@ -139,7 +141,9 @@ install_and_check("system-wide" "${work}/usr/local" "/usr/local"
     usr/local/bin/Veldtone
     usr/local/bin/veldtone-render
     usr/local/share/applications/veldtone.desktop
-    usr/local/${icon})
+    usr/local/${icon}
+    usr/local/share/man/man1/Veldtone.1.gz
+    usr/local/share/man/man1/veldtone-render.1.gz)
 
 # A prefix with a space, '%', '$' and '"' in it: the desktop entry's Exec
 # line quotes and escapes the path as the desktop-entry format asks (written
