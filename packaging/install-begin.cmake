@@ -70,7 +70,9 @@ set(veldtone_made_folders "")
 foreach(veldtone_destination IN LISTS veldtone_destinations)
     get_filename_component(veldtone_folder "$ENV{DESTDIR}${veldtone_destination}" ABSOLUTE)
     set(veldtone_missing "")
-    while(NOT EXISTS "${veldtone_folder}")
+    # EXISTS is false for what this user may not read; a folder counts as
+    # there when it is one at all.
+    while(NOT IS_DIRECTORY "${veldtone_folder}" AND NOT IS_SYMLINK "${veldtone_folder}" AND NOT EXISTS "${veldtone_folder}")
         list(APPEND veldtone_missing "${veldtone_folder}")
         get_filename_component(veldtone_parent "${veldtone_folder}" DIRECTORY)
         if(veldtone_parent STREQUAL veldtone_folder)

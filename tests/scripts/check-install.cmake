@@ -173,7 +173,7 @@ file(REMOVE "${manifest}")
 # folder any user can reach, owned by this user and not writable by the
 # other one.
 function(check_other_user)
-    execute_process(COMMAND mktemp -d OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND mktemp -d -p /tmp OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
     file(CHMOD "${scratch}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(build "${scratch}/build")
     set(home "${scratch}/home")
@@ -199,6 +199,8 @@ function(check_other_user)
         endforeach()
     endforeach()
     file(COPY "${BUILD_DIR}/veldtone-render" "${BUILD_DIR}/packaging" DESTINATION "${build}")
+    # Readable by anyone whatever this user's umask, writable only by this user.
+    execute_process(COMMAND chmod -R u+w,go-w,a+rX "${build}" "${scratch}/source")
 
     execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(uid STREQUAL "0")
