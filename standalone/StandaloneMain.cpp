@@ -28,28 +28,29 @@ const char* const usage =
     "The audio and MIDI devices (ALSA or JACK) are chosen in the window's Options\n"
     "menu, which also saves and loads the instrument's state.\n";
 
-// -1 to go on and start, else the exit code.
+// -1 to go on and start, else the exit code. The first argument decides:
+// the program takes no other.
 int answerCommandLine (int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i)
+    if (argc < 2)
+        return -1;
+
+    const char* const argument = argv[1];
+
+    if (std::strcmp (argument, "--help") == 0 || std::strcmp (argument, "-h") == 0)
     {
-        if (std::strcmp (argv[i], "--help") == 0 || std::strcmp (argv[i], "-h") == 0)
-        {
-            std::fputs (usage, stdout);
-            return 0;
-        }
-
-        if (std::strcmp (argv[i], "--version") == 0)
-        {
-            std::puts (VELDTONE_VERSION_STRING);
-            return 0;
-        }
-
-        std::fprintf (stderr, "Veldtone: unknown option '%s' (see --help)\n", argv[i]);
-        return 2;
+        std::fputs (usage, stdout);
+        return 0;
     }
 
-    return -1;
+    if (std::strcmp (argument, "--version") == 0)
+    {
+        std::puts (VELDTONE_VERSION_STRING);
+        return 0;
+    }
+
+    std::fprintf (stderr, "Veldtone: unknown option '%s' (see --help)\n", argument);
+    return 2;
 }
 } // namespace
 
