@@ -1,6 +1,7 @@
 // veldtone-render as a user runs it: the built program, started with files
 // made here, its exit code, its messages and the WAV files it writes.
 #include "processor/VeldtoneAudioProcessor.h"
+#include "support/KeyboardMapCases.h"
 #include "support/MidiFileWriting.h"
 #include "support/SmfBytes.h"
 #include "support/SignalAnalysis.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <fcntl.h>
@@ -266,7 +268,8 @@ TEST_F (RenderCli, HelpAndVersion)
     EXPECT_TRUE (help.err.isEmpty());
 
     for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length",
-                                "--version", "standard output", "Format 2 files (independent patterns) are not played" })
+                                "--version", "standard output", "Format 2 files (independent patterns) are not played",
+                                "\"Reverb Mix\"" })
         EXPECT_TRUE (help.out.contains (option)) << option;
 
     for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())
@@ -316,8 +319,8 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     ASSERT_EQ (::symlink ("song.mid", path ("song-link.mid").toRawUTF8()), 0);
 
     ASSERT_TRUE (file ("bad.scl").replaceWithText ("! bad\nBad\n2\n3/0\n2/1\n"));
-    ASSERT_TRUE (file ("five.scl").replaceWithText ("Five\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
-    ASSERT_TRUE (file ("twelve.kbm").replaceWithText ("12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
+    ASSERT_TRUE (file ("spaced.scl").replaceWithText ("Spaced\n2\n3 / 2\n2/1\n"));
+    ASSERT_TRUE (file ("blank.kbm").replaceWithText ("12\n0\n127\n60\n69\n440.0\n12\n0\n\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
 
     const auto out = path ("out.wav");
     ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
@@ -372,7 +375,10 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         { { song, "-o", out, "--loud" }, "unknown option \"--loud\"", 2 },
         { { song, "-o", out, "--scale", path ("bad.scl") }, "bad.scl, line 4: the ratio \"3/0\"", 1 },
         { { song, "-o", out, "--keymap", path ("missing.kbm") }, "missing.kbm: the file cannot be found", 1 },
-        { { song, "-o", out, "--scale", path ("five.scl"), "--keymap", path ("twelve.kbm") }, "twelve.kbm, line 7: degree 12", 1 },
+        { { song, "-o", out, "--keymap", path ("blank.kbm") }, "blank.kbm, line 9: a blank line where mapping entry 2 belongs", 1 },
+        { { song, "-o", out, "--scale", path ("spaced.scl") }, "spaced.scl, line 3: \"3 / 2\" has a blank beside its \"/\"", 1 },
+        { { song, "-o", out, "--set", "Delay  Time=0" }, "--set takes NAME=VALUE", 2 },
+        { { song, "-o", out, "--set", "Reverb Mix=0.9" }, "--set Reverb Mix takes a number from 0 to 0.75", 2 },
         { { song, "-o", out, "--set", "loudness=3" }, "--set takes NAME=VALUE", 2 },
         { { song, "-o", out, "--set", "damping" }, "--set takes NAME=VALUE", 2 },
         { { song, "-o", out, "--set", "reverbMix=0.9" }, "--set reverbMix takes a number from 0 to 0.75", 2 },
@@ -399,13 +405,16 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         EXPECT_EQ (file ("song.mid").getSize(), songBytes);
     }
 
-    // A bad --set is a usage error that lists the nine names.
+    // A bad --set is a usage error that lists the nine IDs and names.
     for (const auto* setting : { "loudness=3", "reverbMix=0.9", "damping=soft" })
     {
         const auto bad = run ({ song, "-o", out, "--set", setting });
         EXPECT_EQ (bad.exitCode, 2) << setting;
         for (const auto& info : veldtone::parameterTable)
+        {
             EXPECT_TRUE (bad.err.contains (info.id)) << setting << ": " << info.id;
+            EXPECT_TRUE (bad.err.contains (juce::String (info.name).quoted())) << setting << ": " << info.name;
+        }
     }
 
     // The unknown-program message names all seven programs.
@@ -1085,6 +1094,59 @@ TEST_F (RenderCli, PlaysAScalaScaleAndAKeyboardMap)
     EXPECT_EQ (mid (readWav (file ("three.wav"))), a432);
 }
 
+TEST_F (RenderCli, EachKeyOfAMapSoundsAtTheFrequencyItsDegreeHas)
+{
+    // Every key of a case that sounds within the bars' reach, a second
+    // apart, measured a tenth of a second after it starts.
+    constexpr double rate = 44100.0;
+
+    for (const auto& mapCase : veldtone::testing::keyboardMapCases())
+    {
+        SCOPED_TRACE (mapCase.what);
+        std::vector<veldtone::testing::KeyFrequency> keys;
+        MidiTrack track;
+
+        for (const auto& key : mapCase.keys)
+        {
+            if (key.hz < 100.0 || key.hz > 1600.0)
+                continue;
+
+            const auto tick = 960 * (int) keys.size();
+            track.push_back ({ tick, juce::MidiMessage::noteOn (1, key.key, 0.8f) });
+            track.push_back ({ tick + 600, juce::MidiMessage::noteOff (1, key.key) });
+            keys.push_back (key);
+        }
+
+        ASSERT_TRUE (writeMidiFile (file ("keys.mid"), { track }));
+        ASSERT_TRUE (file ("case.kbm").replaceWithText (mapCase.map));
+        auto arguments = juce::StringArray { path ("keys.mid"), "-o", path ("out.wav"), "--program", "Dry Bone Keys",
+                                             "--set", "reverbMix=0", "--bits", "32f", "--tail", "0.5",
+                                             "--keymap", path ("case.kbm") };
+
+        if (mapCase.scale != nullptr)
+        {
+            ASSERT_TRUE (file ("case.scl").replaceWithText (mapCase.scale));
+            arguments.addArray ({ "--scale", path ("case.scl") });
+        }
+
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+
+        if (result.exitCode != 0)
+            continue;
+
+        const auto signal = mid (readWav (file ("out.wav")));
+
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            const auto hz = signal_analysis::measureFrequency (signal, rate, keys[i].hz, (size_t) (((double) i + 0.1) * rate), 4410);
+            const auto error = signal_analysis::centsBetween (hz, keys[i].hz);
+            std::printf ("%s, key %d: %.3f Hz expected, %+.5f cents\n", mapCase.what, keys[i].key, keys[i].hz, error);
+            EXPECT_NEAR (error, 0.0, 0.1) << "key " << keys[i].key << ": " << hz << " Hz, " << keys[i].hz << " Hz expected";
+        }
+    }
+}
+
 TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
 {
     const auto song = simpleSong();
@@ -1110,4 +1172,9 @@ TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
 
     // The last of several settings of one name wins.
     EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", "delayTime=500", "--set=delayTime=0" }), saved);
+
+    // A parameter is also found by the name hosts show, in any case, with
+    // its spaces as written.
+    for (const auto* setting : { "Delay Time=0", "delay time=0", "DELAYTIME=0", " Delay Time = 0" })
+        EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", setting }), saved) << setting;
 }

@@ -8,6 +8,7 @@
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"
 #include "support/BlockRender.h"
+#include "support/KeyboardMapCases.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,29 @@ TEST (ScalaTuning, WithoutATuningEveryKeyPlaysItsOwnNumberAndTheOutputIsUnchange
         EXPECT_NEAR (twelve->pitch[(size_t) note], note, 1.0e-9);
 }
 
+TEST (ScalaTuning, EachKeyOfAMapPlaysTheDegreeItsEntryAndTheFormalOctaveGive)
+{
+    for (const auto& mapCase : veldtone::testing::keyboardMapCases())
+    {
+        SCOPED_TRACE (mapCase.what);
+        const auto table = tableOf (mapCase.scale != nullptr ? mapCase.scale : "", mapCase.map);
+
+        if (table == nullptr)
+            continue; // refused: tableOf has said so
+
+        for (const auto& [key, hz] : mapCase.keys)
+        {
+            EXPECT_EQ (table->playable[(size_t) key], hz > 0.0) << "key " << key;
+
+            if (hz > 0.0 && table->playable[(size_t) key])
+            {
+                EXPECT_NEAR (centsBetween (table->frequencyOf (key), hz), 0.0, 0.001)
+                    << "key " << key << ": " << table->frequencyOf (key) << " Hz, " << hz << " Hz expected";
+            }
+        }
+    }
+}
+
 //==============================================================================
 namespace
 {
@@ -285,6 +309,12 @@ const BadFile badFiles[] = {
     { "text for a pitch", false, "! c\n! c\ndesc\n 2\n fifth\n 2/1\n", "bad.scl, line 5:" },
     { "ratio without denominator", false, "desc\n2\n3/\n2/1\n", "bad.scl, line 3:" },
     { "cents too large", false, (const char*) nullptr, "bad.scl, line 3:" },
+    // (Twelve pitches, so that the scale would play under the map if it read.)
+    { "ratio with blanks around the slash", false, "desc\n12\n3 / 2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
+    { "ratio with a blank before the slash", false, "desc\n12\n16/15\n9 /8\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n",
+      "bad.scl, line 4:" },
+    { "ratio with a blank after the slash", false, "desc\n12\n3/ 2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
+    { "cents over a denominator", false, "desc\n12\n701.955/2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
     { "map size that is text", true, "twelve\n0\n127\n60\n69\n440.0\n12\n", "bad.kbm, line 1:" },
     { "map ends early", true, "12\n0\n127\n60\n", "bad.kbm, line 5:" },
     { "note outside the keyboard", true, "0\n0\n128\n60\n69\n440.0\n12\n", "bad.kbm, line 3:" },
@@ -293,10 +323,11 @@ const BadFile badFiles[] = {
     { "negative reference frequency", true, "0\n0\n127\n60\n69\n-440\n12\n", "bad.kbm, line 6:" },
     { "text for the frequency", true, "0\n0\n127\n60\n69\nA440\n12\n", "bad.kbm, line 6:" },
     { "text for a degree", true, "2\n0\n127\n60\n69\n440.0\n12\n0\ny\n", "bad.kbm, line 9:" },
-    { "negative degree", true, "2\n0\n127\n60\n69\n440.0\n12\n0\n-1\n", "bad.kbm, line 9:" },
     { "more entries than the size", true, "1\n0\n127\n60\n60\n440.0\n12\n0\n1\n", "bad.kbm, line 9:" },
-    { "degree the scale lacks", true, "! map\n3\n0\n127\n60\n60\n440.0\n12\n0\n4\n13\n", "bad.kbm, line 11:" },
-    { "octave degree the scale lacks", true, "0\n0\n127\n60\n60\n440.0\n13\n", "bad.kbm, line 7:" },
+    { "blank line among the entries", true, "3\n0\n127\n60\n60\n440.0\n12\n0\n\n2\n", "bad.kbm, line 9:" },
+    { "blank line before the first entry", true, "! m\n2\n0\n127\n60\n60\n440.0\n12\n! mapping\n \t\n0\n1\n", "bad.kbm, line 10:" },
+    { "degree beyond any whole number", true, "2\n0\n127\n60\n60\n440.0\n12\n0\n99999999999\n", "bad.kbm, line 9:" },
+    { "formal octave beyond any whole number", true, "0\n0\n127\n60\n60\n440.0\n-99999999999\n", "bad.kbm, line 7:" },
     { "reference key plays nothing", true, "2\n0\n127\n60\n61\n440.0\n12\n0\nx\n", "bad.kbm, line 5:" },
 };
 } // namespace
@@ -325,12 +356,6 @@ TEST (ScalaTuning, EveryKindOfBadFileIsRefusedNamingFileAndLineAndTheTuningStays
         EXPECT_EQ (processor.getTuningDescription(), "12 equal / a432") << bad.what;
     }
 
-    // A smaller scale under a map that uses degree 11: the map's line is named.
-    const auto small = scratch.getChildFile ("small.scl");
-    ASSERT_TRUE (small.replaceWithText (fiveEqual));
-    EXPECT_TRUE (processor.loadScaleFile (small).startsWith ("a432.kbm, line 8:")) << processor.loadScaleFile (small);
-    EXPECT_TRUE (processor.getTuningFiles() == before);
-
     EXPECT_TRUE (processor.loadScaleFile (scratch.getChildFile ("missing.scl")).startsWith ("missing.scl:"));
     EXPECT_TRUE (processor.getTuningFiles() == before);
 
@@ -350,9 +375,10 @@ TEST (ScalaTuning, ScalaTextDetailsAreRead)
     EXPECT_NEAR (scale.cents[1], 1200.0 * std::log2 (1.75), 1e-9);
     EXPECT_DOUBLE_EQ (scale.cents[2], 1200.0);
 
-    // A map that ends before its size: the keys left out play nothing.
+    // A map that ends before its size (blank lines after its last entry
+    // end it too): the keys left out play nothing.
     veldtone::KeyboardMap map;
-    ASSERT_EQ (veldtone::parseKeyboardMap ("4\n10\n100\n60\n60\n261.6256\n3\n0\nX\n", "short.kbm", map), juce::String());
+    ASSERT_EQ (veldtone::parseKeyboardMap ("4\n10\n100\n60\n60\n261.6256\n3\n0\nX\n\n! end\n \t\n", "short.kbm", map), juce::String());
     veldtone::TuningTable table;
     ASSERT_EQ (veldtone::buildTuningTable (scale, map, "short.kbm", table), juce::String());
     EXPECT_TRUE (table.playable[60]);

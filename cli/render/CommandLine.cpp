@@ -76,18 +76,33 @@ juce::String describeDuration (double seconds)
            + juce::String (rest) + " s";
 }
 
-/** The nine parameter names with their ranges, for the usage text and errors. */
+/** The nine parameters, each by its ID and its name as hosts show it, with
+    their ranges, for the usage text and errors. */
 juce::String describeParameters()
 {
     juce::StringArray names;
 
     for (const auto& info : veldtone::parameterTable)
-        names.add (juce::String (info.id) + " (" + juce::String (info.minimum) + " to " + juce::String (info.maximum) + ")");
+        names.add (juce::String (info.id) + " or " + juce::String (info.name).quoted() + " (" + juce::String (info.minimum)
+                   + " to " + juce::String (info.maximum) + ")");
 
     return names.joinIntoString (", ");
 }
 
-/** "NAME=VALUE" with a parameter ID and a number inside its range. */
+/** The nine parameters as lines of the usage text: ID, name, range. */
+juce::String listParameters (const juce::String& indent)
+{
+    juce::String lines;
+
+    for (const auto& info : veldtone::parameterTable)
+        lines << indent << juce::String (info.id).paddedRight (' ', 21) << juce::String (info.name).quoted().paddedRight (' ', 24)
+              << juce::String (info.minimum) << " to " << juce::String (info.maximum) << "\n";
+
+    return lines;
+}
+
+/** "NAME=VALUE" with a parameter's ID or its name as hosts show it (in any
+    case, its spaces as written) and a number inside its range. */
 juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::String, float>& setting)
 {
     const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
@@ -95,7 +110,8 @@ juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::St
     const auto usage = "; the names are " + describeParameters();
 
     const auto* info = std::find_if (veldtone::parameterTable.begin(), veldtone::parameterTable.end(),
-                                     [&] (const veldtone::ParameterInfo& p) { return name == p.id; });
+                                     [&] (const veldtone::ParameterInfo& p)
+                                     { return name.equalsIgnoreCase (p.id) || name.equalsIgnoreCase (p.name); });
 
     if (! text.containsChar ('=') || info == veldtone::parameterTable.end())
         return juce::Result::fail ("--set takes NAME=VALUE with a parameter's name, not " + text.quoted() + usage);
@@ -422,7 +438,9 @@ juce::String usageText()
            "                        at 261.6256 Hz, the period repeating up and down)\n"
            "  --keymap FILE.kbm     a Scala keyboard map (without --scale: 12 equal steps)\n"
            "  --set NAME=VALUE      a parameter for this render, after --state and --program;\n"
-           "                        repeatable. The names: " + describeParameters() + "\n"
+           "                        repeatable. NAME is an ID or the name hosts show, in any\n"
+           "                        case: --set reverbMix=0 or --set \"Reverb Mix=0\".\n"
+           + listParameters ("                          ") +
            "  --rate HZ             sample rate, 8000 to 384000 (default 44100)\n"
            "  --block N             samples per processing block, 1 to 65536 (default 512)\n"
            "  --tail SECONDS        audio after the last MIDI event (default: until the\n"

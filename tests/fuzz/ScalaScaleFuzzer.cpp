@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the .scl reader as a file's text, and plays what
 // it accepts through the linear map from middle C and through a 12-key map.
 // A refusal must name the file and a line; an accepted scale has at least
-// one degree, every pitch finite, and a table whose playable keys all have
-// finite pitches.
+// one degree, every pitch finite, plays through both maps, and gives tables
+// whose playable keys all have finite pitches.
 #include "engine/ScalaFiles.h"
 
 #include <cmath>
@@ -57,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (mapError.isNotEmpty())
         fail ("the 12-key map does not read");
 
-    if (const auto buildError = veldtone::buildTuningTable (scale, twelve, "twelve.kbm", table); buildError.isEmpty())
-        checkTable (table);
-    else if (scale.getNumDegrees() >= 12)
-        fail ("a 12-key map refused on a scale that has its degrees");
+    // Degrees beyond the scale are found by extending it by its period: the
+    // map plays on a scale of any size.
+    if (veldtone::buildTuningTable (scale, twelve, "twelve.kbm", table).isNotEmpty())
+        fail ("a 12-key map refused");
+    checkTable (table);
 
     return 0;
 }
