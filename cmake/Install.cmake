@@ -64,7 +64,7 @@ install(CODE "
     file(INSTALL \"${VELDTONE_INSTALL_ARTEFACTS}/LV2/Veldtone.lv2\"
          DESTINATION \"\${veldtone_lv2_dir}\" USE_SOURCE_PERMISSIONS)
     # Stripped like the programs when asked to (cmake --install --strip, or
-    # the package build).
+    # the package build), of the compiler's notes too, as Debian strips.
     if(CMAKE_INSTALL_DO_STRIP)
         foreach(veldtone_library IN ITEMS
                 \"\${veldtone_vst3_dir}/Veldtone.vst3/Contents/x86_64-linux/Veldtone.so\"
@@ -72,13 +72,23 @@ install(CODE "
             if(IS_ABSOLUTE \"\${veldtone_library}\")
                 set(veldtone_library \"\$ENV{DESTDIR}\${veldtone_library}\")
             endif()
-            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${veldtone_library}\")
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment --remove-section=.note
+                                    \"\${veldtone_library}\")
         endforeach()
     endif()
 ")
 
 install(TARGETS Veldtone_Standalone RUNTIME DESTINATION bin)
 install(TARGETS veldtone-render RUNTIME DESTINATION bin)
+# Stripped by the rules above when asked to; the compiler's notes go too.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(veldtone_program IN ITEMS Veldtone veldtone-render)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                    \"\$ENV{DESTDIR}\${veldtone_prefix}/bin/\${veldtone_program}\")
+        endforeach()
+    endif()
+")
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright" DESTINATION share/doc/veldtone)
 # Compressed as Debian keeps change logs and manual pages (gzip -9n: no name
 # or time stored, so every build writes the same bytes), when building, so
