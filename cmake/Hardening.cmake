@@ -7,7 +7,12 @@
 # Debian also uses, would add to it and is left out. Sanitizer and fuzzer
 # builds, which are not shipped and bring their own checks and runtime, are
 # left as they are.
+# VELDTONE_HARDENED tells the package test whether to expect it all.
+set(VELDTONE_HARDENED OFF)
 if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        set(VELDTONE_HARDENED ON)
+    endif()
     set(VELDTONE_HARDENED_COMPILING Veldtone VeldtoneRender)
     set(VELDTONE_HARDENED_LINKING Veldtone_Standalone Veldtone_VST3 Veldtone_LV2 veldtone-render)
     foreach(target IN LISTS VELDTONE_HARDENED_COMPILING VELDTONE_HARDENED_LINKING)

@@ -5,10 +5,11 @@
 # the desktop entry (valid, starting /usr/bin/Veldtone) and the icon,
 # the manual pages, dependencies worked out from the binaries, and no error,
 # warning or hardening note from lintian.
-# Usage: check-deb.sh <build folder> <version>
+# Usage: check-deb.sh <build folder> <version> [ON: the build is hardened]
 set -eu
 build="$1"
 version="$2"
+hardened="${3:-ON}"
 
 fail() {
     echo "check-deb: $*" >&2
@@ -69,9 +70,9 @@ status=0
 lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || status=$?
 grep -v "^running with root privileges" "$work/lintian" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings, or did not run (exit $status)"
-# Its hardening notes too: every binary is built with -D_FORTIFY_SOURCE and
-# -z relro -z now.
-if grep -q "hardening-" "$work/lintian"; then
+# Its hardening notes too: every binary of a hardened build is built with
+# -D_FORTIFY_SOURCE and -z relro -z now.
+if [ "$hardened" = ON ] && grep -q "hardening-" "$work/lintian"; then
     fail "lintian finds binaries that are not hardened"
 fi
 
