@@ -5,6 +5,7 @@
 // ends the options: what follows is taken as it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -29,9 +30,17 @@ struct ToolArguments
     }
 };
 
+// For a wrong number of operands: the usage on stderr, exit code 2.
+inline int refuseUsage (const char* usage)
+{
+    std::fputs (usage, stderr);
+    return 2;
+}
+
 // usage: the whole usage text, starting "usage: <tool> ..." and ending in a
-// newline. acceptedOptions: the tool's own options (without an argument).
-inline ToolArguments parseToolArguments (int argc, char** argv, const char* usage,
+// newline. fewest, most: how many operands the tool takes.
+// acceptedOptions: the tool's own options (without an argument).
+inline ToolArguments parseToolArguments (int argc, char** argv, const char* usage, std::size_t fewest, std::size_t most,
                                          std::initializer_list<const char*> acceptedOptions = {})
 {
     ToolArguments parsed;
@@ -78,13 +87,9 @@ inline ToolArguments parseToolArguments (int argc, char** argv, const char* usag
         parsed.options.push_back (argument);
     }
 
-    return parsed;
-}
+    if (parsed.operands.size() < fewest || parsed.operands.size() > most)
+        parsed.exitCode = refuseUsage (usage);
 
-// For a wrong number of operands: the usage on stderr, exit code 2.
-inline int refuseUsage (const char* usage)
-{
-    std::fputs (usage, stderr);
-    return 2;
+    return parsed;
 }
 } // namespace veldtone::tools

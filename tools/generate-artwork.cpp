@@ -18,14 +18,14 @@ int main (int argc, char** argv)
     const char* const usage =
         "usage: generate-artwork <resources folder> [cosmic|wooden]\n"
         "Draws the four skin images (both skins, or the one named) into the folder.\n";
-    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage);
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 2);
 
     if (arguments.exitCode >= 0)
         return arguments.exitCode;
 
     const auto& operands = arguments.operands;
 
-    if (operands.empty() || operands.size() > 2 || (operands.size() == 2 && operands[1] != "cosmic" && operands[1] != "wooden"))
+    if (operands.size() == 2 && operands[1] != "cosmic" && operands[1] != "wooden")
         return veldtone::tools::refuseUsage (usage);
 
     juce::ScopedJuceInitialiser_GUI framework;

@@ -113,13 +113,10 @@ int main (int argc, char* argv[])
         "usage: generate-icon [--check] FILE.png\n"
         "Writes the desktop icon (256 x 256 PNG) to FILE.png; with --check, exits 1\n"
         "when the file's pixels differ from a fresh drawing.\n";
-    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, { "--check" });
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1, { "--check" });
 
     if (arguments.exitCode >= 0)
         return arguments.exitCode;
-
-    if (arguments.operands.size() != 1)
-        return veldtone::tools::refuseUsage (usage);
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const bool check = arguments.has ("--check");

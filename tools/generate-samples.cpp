@@ -15,13 +15,10 @@ int main (int argc, char** argv)
     const char* const usage =
         "usage: generate-samples <resources folder>\n"
         "Writes the thirteen bar recordings into the folder.\n";
-    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage);
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
 
     if (arguments.exitCode >= 0)
         return arguments.exitCode;
-
-    if (arguments.operands.size() != 1)
-        return veldtone::tools::refuseUsage (usage);
 
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
     folder.createDirectory();

@@ -18,13 +18,10 @@ int main (int argc, char* argv[])
     const char* const usage =
         "usage: make-reference-renders <output-folder>\n"
         "Renders the reference phrases into the folder as 24-bit WAV files, one per phrase.\n";
-    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage);
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
 
     if (arguments.exitCode >= 0)
         return arguments.exitCode;
-
-    if (arguments.operands.size() != 1)
-        return veldtone::tools::refuseUsage (usage);
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));

@@ -118,13 +118,10 @@ int main (int argc, char** argv)
         "usage: make_fuzz_corpus <output folder>\n"
         "Writes the fuzzers' seed inputs into state/, ui-settings/, scala-scale/,\n"
         "keyboard-map/ and midi/ in the folder.\n";
-    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage);
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
 
     if (arguments.exitCode >= 0)
         return arguments.exitCode;
-
-    if (arguments.operands.size() != 1)
-        return veldtone::tools::refuseUsage (usage);
 
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
