@@ -13,6 +13,7 @@ packages=(
     xvfb x11-apps xdotool imagemagick sox lilv-utils lv2-dev
     clang libclang-rt-14-dev valgrind
     dpkg-dev lintian desktop-file-utils
+    jackd2
 )
 
 missing=()

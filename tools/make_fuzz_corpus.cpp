@@ -10,6 +10,7 @@
 #include "processor/XmlTextChecks.h"
 #include "tests/support/BrokenUtf8.h"
 #include "tests/support/SmfBytes.h"
+#include "tools/ToolArguments.h"
 
 #include <iostream>
 #include <string>
@@ -179,14 +180,17 @@ void writeMidiSeeds (const juce::File& folder)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make_fuzz_corpus <output folder>\n";
-        return 2;
-    }
+    const char* const usage =
+        "usage: make_fuzz_corpus <output folder>\n"
+        "Writes the fuzzers' seed inputs into state/, ui-settings/, scala-scale/,\n"
+        "keyboard-map/ and midi/ in the folder.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
+
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
     const auto stateFolder = out.getChildFile ("state");
     const auto settingsFolder = out.getChildFile ("ui-settings");
     const auto scaleFolder = out.getChildFile ("scala-scale");
