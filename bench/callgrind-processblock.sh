@@ -43,7 +43,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
             name = $0; sub(/^ *[0-9,]+ *(\([^)]*\))? */, "", name)
             stage = ""
             if (name ~ /VeldtoneVoice::renderNextBlock/) stage = "voices (VeldtoneVoice::renderNextBlock)"
-            else if (name ~ /juce::Synthesiser::renderNextBlock/) stage = "synthesiser (voices, MIDI, allocation)"
+            else if (name ~ /VeldtoneSynth::renderMidiSpan/) stage = "synthesiser (voices, MIDI, allocation)"
             else if (name ~ /VeldtoneAudioProcessor::applyTone/) stage = "tone"
             else if (name ~ /VeldtoneAudioProcessor::processDelay/) stage = "delay"
             else if (name ~ /VeldtoneAudioProcessor::applyReverb/ || name ~ /BlockReverb::process(Stereo|Mono)/) stage = "reverb"

@@ -430,7 +430,7 @@ void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
                               readParameter (parameterValues.dynamics),
                               readParameter (parameterValues.malletHardness),
                               readParameter (parameterValues.damping));
-    synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
+    synth.renderMidiSpan (buffer, midiMessages, 0, numSamples, true);
 
     applyTone (buffer);
     processDelay (buffer);
