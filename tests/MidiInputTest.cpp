@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -203,6 +204,33 @@ TEST (ProgramChanges, ChoosingTheCurrentProgramAgainUndoesTweaks)
 
     EXPECT_FLOAT_EQ (rig.value (ids::timbre), 0.5f);
     EXPECT_EQ (rig.processor.currentPresetIndex.load(), 0);
+}
+
+TEST (ProgramChanges, TheProcessorPassesThemOnByItselfOnTheMessageThread)
+{
+    Rig rig;
+    rig.processor.midiLearn.bind (ids::damping, 20);
+    rig.render (512, { { 10, program (1, 3) }, { 20, controller (20, 127) } });
+
+    // The message loop runs until the host has heard of both (a failure
+    // stops it after ten seconds, however busy the machine).
+    const auto start = juce::Time::getMillisecondCounter();
+    std::function<void()> poll = [&]
+    {
+        const auto heard = rig.host.programChanges > 0 && ! rig.host.begun.empty();
+
+        if (heard || juce::Time::getMillisecondCounter() - start > 10000)
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        else
+            juce::Timer::callAfterDelay (5, poll);
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    juce::MessageManager::getInstance()->runDispatchLoop();
+
+    EXPECT_EQ (rig.host.programChanges, 1);
+    EXPECT_EQ (rig.processor.currentPresetIndex.load(), 3);
+    EXPECT_EQ (rig.host.begun, std::vector<int> { indexOf (ids::damping) });
+    EXPECT_FLOAT_EQ (rig.value (ids::damping), 1.0f);
 }
 
 TEST (ProgramChanges, WhatMidiDidComesBeforeARestoredState)
