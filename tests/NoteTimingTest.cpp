@@ -1,8 +1,9 @@
 // Every note starts and ends on the sample it was sent for, at every block
 // size and rate: a note-on at sample k of a block is heard from sample k of
-// that block, and a note-off at k starts the release at k, also when other
-// events come just before it in the same block (where the framework's own
-// block splitting would move it up to 31 samples earlier).
+// that block, and a note-off (or the pedal, or all notes off) at k starts the
+// release at k, also when other events come just before it in the same block
+// (where the framework's own block splitting would move it up to 31 samples
+// earlier).
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -133,37 +134,63 @@ TEST_P (NoteTiming, ANoteOnIsHeardFromItsOwnSample)
 TEST_P (NoteTiming, ANoteOffStartsTheReleaseAtItsOwnSample)
 {
     const auto blockSize = GetParam().blockSize;
+    const auto numBlocks = 3 + 64 / blockSize;
 
-    // Held from the first block; the release leaves the sample of the
-    // note-off at full level and is lower from the next one on. Heard from
-    // the voices themselves: after the effects, a sample near a zero
-    // crossing can round to the same value either way.
-    const auto holding = [&] (int block, juce::MidiBuffer& midi)
+    // Released by its key, by the pedal that held it after its key went up,
+    // or by all notes off.
+    struct Release
     {
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, otherNote, (juce::uint8) 100), 0);
+        const char* what;
+        bool underThePedal;
+        juce::MidiMessage message;
     };
 
-    const auto numBlocks = 3 + 64 / blockSize;
-    startFromSilence();
-    const auto held = render (numBlocks, holding, true);
-    ASSERT_GT (firstNonZero (held), -1);
+    const Release releases[] {
+        { "note-off", false, juce::MidiMessage::noteOff (1, otherNote) },
+        { "pedal up", true, juce::MidiMessage::controllerEvent (1, 64, 0) },
+        { "all notes off", false, juce::MidiMessage::allNotesOff (1) },
+    };
 
-    for (int offset = 0; offset < blockSize; ++offset)
+    for (const auto& release : releases)
     {
-        startFromSilence();
-        const auto released = render (numBlocks, [&] (int block, juce::MidiBuffer& midi)
+        // Held from the first block; the release leaves the sample where it
+        // comes at full level and is lower from the next one on. Heard from
+        // the voices themselves: after the effects, a sample near a zero
+        // crossing can round to the same value either way.
+        const auto holding = [&] (int block, juce::MidiBuffer& midi)
         {
-            holding (block, midi);
+            if (block != 0)
+                return;
 
-            if (block == 1)
+            if (release.underThePedal)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 0);
+
+            midi.addEvent (juce::MidiMessage::noteOn (1, otherNote, (juce::uint8) 100), 0);
+
+            if (release.underThePedal)
+                midi.addEvent (juce::MidiMessage::noteOff (1, otherNote), blockSize - 1);
+        };
+
+        startFromSilence();
+        const auto held = render (numBlocks, holding, true);
+        ASSERT_GT (firstNonZero (held), -1);
+
+        for (int offset = 0; offset < blockSize; ++offset)
+        {
+            startFromSilence();
+            const auto released = render (numBlocks, [&] (int block, juce::MidiBuffer& midi)
             {
-                midi.addEvent (wheelAtRest(), offset / 2);
-                midi.addEvent (juce::MidiMessage::noteOff (1, otherNote), offset);
-            }
-        }, true);
+                holding (block, midi);
 
-        ASSERT_EQ (firstDifference (held, released), blockSize + offset + 1) << "note-off at offset " << offset;
+                if (block == 1)
+                {
+                    midi.addEvent (wheelAtRest(), offset / 2);
+                    midi.addEvent (release.message, offset);
+                }
+            }, true);
+
+            ASSERT_EQ (firstDifference (held, released), blockSize + offset + 1) << release.what << " at offset " << offset;
+        }
     }
 }
 
