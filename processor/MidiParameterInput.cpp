@@ -34,6 +34,10 @@ MidiParameterInput::MidiParameterInput (juce::AudioProcessor& processorToTell,
 MidiParameterInput::~MidiParameterInput()
 {
     stopTimer();
+
+    // A delivery under way on the message thread (the processor may be
+    // destroyed on another one) finishes before the members go.
+    const juce::ScopedLock sl (delivering);
 }
 
 //==============================================================================
@@ -142,15 +146,13 @@ bool MidiParameterInput::isInGesture (const juce::String& parameterID) const
 
 void MidiParameterInput::timerCallback()
 {
+    const juce::ScopedLock sl (delivering);
     const auto busy = pendingMoves.load() != 0 || pendingProgram.load() >= 0;
     deliverPendingChanges();
 
     bool gestureOpen = false;
-    {
-        const juce::ScopedLock sl (delivering);
-        for (auto open : inGesture)
-            gestureOpen = gestureOpen || open;
-    }
+    for (auto open : inGesture)
+        gestureOpen = gestureOpen || open;
 
     const auto interval = busy || gestureOpen ? activeIntervalMs : restingIntervalMs;
 
