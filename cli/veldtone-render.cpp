@@ -6,12 +6,7 @@
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray arguments;
-
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::CharPointer_UTF8 (argv[i]));
-
     // The parameter tree wants a message manager; no window is ever opened.
     const juce::ScopedJuceInitialiser_GUI juce;
-    return veldtone::render::runCommandLine (arguments);
+    return veldtone::render::runCommandLine (argc, argv);
 }

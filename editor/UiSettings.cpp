@@ -1,5 +1,6 @@
 #include "editor/UiSettings.h"
 
+#include "engine/TextDecoding.h"
 #include "processor/XmlTextChecks.h"
 
 #include <limits>
@@ -159,7 +160,24 @@ std::unique_ptr<juce::XmlElement> parseUiSettingsFile (const juce::File& file)
     if (! file.existsAsFile())
         return {};
 
-    return usableElement (parseDocument (file.loadFileAsString()));
+    // The file is written as UTF-8; one that is not strictly that (after a
+    // byte-order mark an editor may have added) is not usable.
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return {};
+
+    const auto* start = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (start))
+    {
+        start += 3;
+        size -= 3;
+    }
+
+    const auto text = utf8Text (start, size);
+    return text.has_value() ? usableElement (parseDocument (*text)) : nullptr;
 }
 
 Skin loadDefaultSkin()

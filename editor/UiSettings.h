@@ -53,7 +53,8 @@ struct UiSettingsReading
 /** Reads a settings document from its text. Never throws, never crashes. */
 UiSettingsReading readUiSettings (const juce::String& documentText);
 
-/** Reads a settings file; a missing file, a directory or an unreadable file is not usable. */
+/** Reads a settings file; a missing file, a directory, an unreadable file or
+    one that is not strictly UTF-8 (see isStrictUtf8) is not usable. */
 UiSettingsReading readUiSettings (const juce::File& file);
 
 /** The settings element of a file, or null when the file is missing, a

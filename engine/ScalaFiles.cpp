@@ -1,5 +1,7 @@
 #include "engine/ScalaFiles.h"
 
+#include "engine/TextDecoding.h"
+
 #include <cmath>
 #include <limits>
 
@@ -99,7 +101,21 @@ juce::String quoted (const juce::String& line)
     return "\"" + text + "\"";
 }
 
+/** The first word of a line, as a number on it is written. */
+juce::String firstWord (const juce::String& line)
+{
+    const auto text = line.trim();
+    for (int i = 0; i < text.length(); ++i)
+        if (juce::CharacterFunctions::isWhitespace (text[i]))
+            return text.substring (0, i);
+    return text;
+}
+
 bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+// Scale degrees (map entries and the formal octave) may be any whole number
+// up to this, either way.
+constexpr juce::int64 largestDegree = std::numeric_limits<int>::max();
 
 /** A whole number at the start of the line (after blanks, with an optional
     sign); the rest of the line is ignored. Saturates far beyond any sane
@@ -165,7 +181,9 @@ bool readDecimal (juce::String::CharPointerType& p, double& value, bool& hasPoin
 }
 
 /** One pitch line of a scale, in cents: "701.955" (cents, for it has a
-    point), "3/2" or "2" (a ratio). The message when it is none. */
+    point), "3/2" or "2" (a ratio). The message when it is none. A "/" with
+    blanks beside it is refused rather than read as the end of the pitch:
+    "3 / 2" is meant as 3/2, and reading it as 3 would play another pitch. */
 juce::String readPitch (const juce::String& line, double& cents)
 {
     auto p = line.getCharPointer();
@@ -174,12 +192,38 @@ juce::String readPitch (const juce::String& line, double& cents)
 
     double value = 0.0;
     bool hasPoint = false;
+    const auto start = p;
 
     if (! readDecimal (p, value, hasPoint))
         return quoted (line) + " is not a pitch (cents with a point, such as 701.955, or a ratio such as 3/2)";
 
+    const auto numberEnd = p;
+    auto next = p;
+    while (next.isWhitespace())
+        ++next;
+
+    const auto blankBesideSlash = [&]
+    {
+        auto denominator = next + 1;
+        while (denominator.isWhitespace())
+            ++denominator;
+
+        auto end = denominator;
+        while (isDigit (*end))
+            ++end;
+
+        if (*end == '.')
+            end = denominator;
+
+        return quoted (line) + " has a blank beside its \"/\"; a ratio is written without blanks, as "
+             + (end != denominator ? juce::String (start, numberEnd) + "/" + juce::String (denominator, end) : juce::String ("3/2"));
+    };
+
     if (hasPoint)
     {
+        if (*next == '/')
+            return quoted (line) + " is not a pitch: a ratio is two whole numbers, such as 3/2, and cents have no \"/\"";
+
         if (! std::isfinite (value))
             return quoted (line) + " is too large a number of cents";
 
@@ -187,12 +231,18 @@ juce::String readPitch (const juce::String& line, double& cents)
         return {};
     }
 
+    if (*next == '/' && next != p)
+        return blankBesideSlash();
+
     double denominator = 1.0;
 
     if (*p == '/')
     {
         ++p;
         bool denominatorPoint = false;
+
+        if (p.isWhitespace())
+            return blankBesideSlash();
 
         if (! isDigit (*p) || ! readDecimal (p, denominator, denominatorPoint) || denominatorPoint)
             return quoted (line) + " is not a ratio: a whole number must follow the \"/\"";
@@ -238,6 +288,18 @@ ScalaScale twelveEqual()
 } // namespace
 
 //==============================================================================
+double ScalaScale::centsBetweenDegrees (juce::int64 from, juce::int64 to) const noexcept
+{
+    // Whole periods and the steps within one apart, so that far degrees
+    // close to each other keep their interval exactly.
+    const auto numDegrees = (juce::int64) cents.size();
+    const auto fromPeriod = floorDivide (from, numDegrees), toPeriod = floorDivide (to, numDegrees);
+    const auto centsOfStep = [this] (juce::int64 step) { return step == 0 ? 0.0 : cents[(size_t) step - 1]; };
+
+    return (double) (toPeriod - fromPeriod) * periodCents()
+         + (centsOfStep (to - toPeriod * numDegrees) - centsOfStep (from - fromPeriod * numDegrees));
+}
+
 KeyboardMap KeyboardMap::linearFromMiddleC()
 {
     KeyboardMap map;
@@ -326,7 +388,7 @@ juce::String parseKeyboardMap (const juce::String& text, const juce::String& fil
             return at (fileName, lineNumber, quoted (line) + " is not a whole number (" + field.name + ")");
 
         if (value < field.minimum || value > field.maximum)
-            return at (fileName, lineNumber, juce::String (field.name) + " is " + juce::String (value) + ", outside "
+            return at (fileName, lineNumber, juce::String (field.name) + " is " + firstWord (line) + ", outside "
                                                  + juce::String (field.minimum) + " to " + juce::String (field.maximum));
 
         *field.value = (int) value;
@@ -359,29 +421,52 @@ juce::String parseKeyboardMap (const juce::String& text, const juce::String& fil
             return at (fileName, lineNumber, "the reference frequency " + quoted (line) + " is not a positive number of Hz");
     }
 
-    if (const auto error = readField ({ "the scale degree of the formal octave", &result.octaveDegree, 0,
-                                        std::numeric_limits<int>::max(), &result.octaveDegreeLine });
+    if (const auto error = readField ({ "the scale degree of the formal octave", &result.octaveDegree, (int) -largestDegree,
+                                        (int) largestDegree, nullptr });
         error.isNotEmpty())
         return error;
 
-    while (reader.nextValue (line, lineNumber))
+    // Each line from here on that is not a comment is the entry of the next
+    // key, up to the map size. Keys at the end may be left out, so blank
+    // lines may end the file; a blank line with an entry after it stands
+    // where an entry belongs.
+    int blankLine = 0;
+
+    while (reader.next (line, lineNumber))
     {
+        if (line.trim().isEmpty())
+        {
+            if (blankLine == 0)
+                blankLine = lineNumber;
+            continue;
+        }
+
         if ((juce::int64) result.degrees.size() == result.size)
             return at (fileName, lineNumber, "a mapping entry beyond the " + juce::String (result.size)
                                                  + " keys that the map size on line " + juce::String (sizeLine) + " gives");
 
+        if (blankLine != 0)
+            return at (fileName, blankLine, "a blank line where mapping entry " + juce::String ((int) result.degrees.size() + 1)
+                                                + " belongs; a key that plays nothing is written \"x\"");
+
         const auto entry = line.trim();
-        juce::int64 degree = 0;
+        std::optional<int> degree;
 
-        if (entry.startsWithIgnoreCase ("x") && (entry.length() == 1 || juce::CharacterFunctions::isWhitespace (entry[1])))
-            degree = -1;
-        else if (! readInteger (line, degree))
-            return at (fileName, lineNumber, quoted (line) + " is not a scale degree or \"x\"");
-        else if (degree < 0)
-            return at (fileName, lineNumber, "the scale degree " + juce::String (degree) + " is negative");
+        if (! (entry.startsWithIgnoreCase ("x") && (entry.length() == 1 || juce::CharacterFunctions::isWhitespace (entry[1]))))
+        {
+            juce::int64 value = 0;
 
-        result.degrees.push_back ((int) juce::jmin<juce::int64> (degree, std::numeric_limits<int>::max()));
-        result.degreeLines.push_back (lineNumber);
+            if (! readInteger (line, value))
+                return at (fileName, lineNumber, quoted (line) + " is not a scale degree or \"x\"");
+
+            if (value < -largestDegree || value > largestDegree)
+                return at (fileName, lineNumber, "the scale degree " + firstWord (line) + " is outside -"
+                                                     + juce::String (largestDegree) + " to " + juce::String (largestDegree));
+
+            degree = (int) value;
+        }
+
+        result.degrees.push_back (degree);
     }
 
     map = std::move (result);
@@ -396,65 +481,56 @@ juce::String buildTuningTable (const ScalaScale& scale, const KeyboardMap& map, 
     if (numDegrees < 1)
         return "the scale has no pitches";
 
-    auto lacks = [&] (int line, int degree)
-    {
-        return at (mapFileName, line, "degree " + juce::String (degree) + " is not in the scale \"" + scale.description
-                                          + "\", whose degrees run from 0 to " + juce::String (numDegrees));
-    };
+    // Degree 0 as the formal octave repeats the mapping at the scale's period.
+    const juce::int64 formalOctave = map.octaveDegree == 0 ? numDegrees : map.octaveDegree;
 
-    if (map.octaveDegree > numDegrees)
-        return lacks (map.octaveDegreeLine, map.octaveDegree);
-
-    for (size_t i = 0; i < map.degrees.size(); ++i)
-        if (map.degrees[i] > numDegrees)
-            return lacks (map.degreeLines[i], map.degrees[i]);
-
-    // Degree 0 as the formal octave, like a map without entries, repeats at the period.
-    const auto octaveCents = map.octaveDegree == 0 ? scale.periodCents() : scale.centsOfDegree (map.octaveDegree);
-
-    // The pitch of a key in cents above the middle note, or false when it plays nothing.
-    auto centsOfKey = [&] (int key, double& cents)
+    // The degree of the scale extended by its period that a key plays, or
+    // false when it plays nothing.
+    auto degreeOfKey = [&] (int key, juce::int64& degree)
     {
         const auto offset = (juce::int64) key - map.middleNote;
 
         if (map.size == 0)
         {
-            const auto period = floorDivide (offset, numDegrees);
-            cents = (double) period * scale.periodCents() + scale.centsOfDegree ((int) (offset - period * numDegrees));
+            degree = offset;
             return true;
         }
 
         const auto repetition = floorDivide (offset, map.size);
         const auto index = (size_t) (offset - repetition * map.size);
 
-        if (index >= map.degrees.size() || map.degrees[index] < 0)
+        if (index >= map.degrees.size() || ! map.degrees[index].has_value())
             return false;
 
-        cents = (double) repetition * octaveCents + scale.centsOfDegree (map.degrees[index]);
+        degree = *map.degrees[index] + formalOctave * repetition;
         return true;
     };
 
-    double referenceCents = 0.0;
-    if (! centsOfKey (map.referenceNote, referenceCents))
+    juce::int64 referenceDegree = 0;
+    if (! degreeOfKey (map.referenceNote, referenceDegree))
         return at (mapFileName, map.referenceNoteLine, "the reference note " + juce::String (map.referenceNote)
                                                            + " is a key that plays nothing");
 
+    // Pitches are worked out on the note scale rather than in Hz, where the
+    // keys far below the reference would underflow.
+    const auto referencePitch = TuningTable::pitchOfFrequency (map.referenceHz);
+    const auto highestPitch = TuningTable::pitchOfFrequency (highestPlayableHz);
     TuningTable result;
 
     for (int key = map.firstNote; key <= map.lastNote; ++key)
     {
-        double cents = 0.0;
+        juce::int64 degree = 0;
         auto& playable = result.playable[(size_t) key];
-        playable = centsOfKey (key, cents);
+        playable = degreeOfKey (key, degree);
 
         if (! playable)
             continue;
 
-        const auto hz = map.referenceHz * std::pow (2.0, (cents - referenceCents) / 1200.0);
-        playable = std::isfinite (hz) && hz > 0.0 && hz <= highestPlayableHz;
+        const auto pitch = referencePitch + scale.centsBetweenDegrees (referenceDegree, degree) / 100.0;
+        playable = std::isfinite (pitch) && pitch <= highestPitch;
 
         if (playable)
-            result.pitch[(size_t) key] = TuningTable::pitchOfFrequency (hz);
+            result.pitch[(size_t) key] = pitch;
     }
 
     table = result;
@@ -503,6 +579,11 @@ TuningBuild buildTuning (const TuningFiles& files)
 
 juce::String readTuningFile (const juce::File& file, juce::String& text)
 {
+    // A name the framework took in from the system without checking it:
+    // even the part of it after the last slash is not safe to take.
+    if (! isStrictUtf8 (file.getFullPathName().toRawUTF8()))
+        return "the tuning file's name is not valid UTF-8 text";
+
     if (! file.existsAsFile())
         return file.getFileName() + ": the file cannot be found";
 
@@ -515,7 +596,9 @@ juce::String readTuningFile (const juce::File& file, juce::String& text)
     if (! stream.openedOk())
         return file.getFileName() + ": the file cannot be read";
 
-    text = stream.readEntireStreamAsString();
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes);
+    text = decodeTextFile (bytes.getData(), bytes.getSize());
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace veldtone
@@ -19,15 +20,21 @@ struct ScalaScale
     std::vector<double> cents;
 
     int getNumDegrees() const noexcept { return (int) cents.size(); }
-    double centsOfDegree (int degree) const noexcept { return degree <= 0 ? 0.0 : cents[(size_t) degree - 1]; }
     double periodCents() const noexcept { return cents.back(); }
+
+    /** The interval from one degree to another of the scale extended by
+        its period, in cents: degree d of an n-note scale lies floor (d / n)
+        periods above degree d mod n. */
+    double centsBetweenDegrees (juce::int64 from, juce::int64 to) const noexcept;
 };
 
 /** A Scala .kbm keyboard map: which keys are retuned, the note where the
-    mapping starts, the note given a frequency, the degree whose pitch
-    separates one repetition of the mapping from the next, and the degree
-    each key of the pattern plays (-1 for keys that play nothing). The line
-    numbers are kept for the messages about a scale that lacks a degree. */
+    mapping starts, the note given a frequency, the degree that separates one
+    repetition of the mapping from the next (0: the scale's period), and the
+    degree each key of the pattern plays (none for keys that play nothing).
+    Degrees may be negative or lie beyond the scale; they are found by
+    extending the scale by its period. A map of size 0 is linear: each next
+    key plays the next degree, and the formal octave is not used. */
 struct KeyboardMap
 {
     int size = 0;
@@ -37,11 +44,9 @@ struct KeyboardMap
     int referenceNote = 60;
     double referenceHz = 0.0;
     int octaveDegree = 0;
-    std::vector<int> degrees;
+    std::vector<std::optional<int>> degrees;
 
-    int referenceNoteLine = 0;
-    int octaveDegreeLine = 0;
-    std::vector<int> degreeLines;
+    int referenceNoteLine = 0; // for the message about a reference note that plays nothing
 
     /** Note 60 plays degree 0 at middle C of A4 = 440 Hz, each next key the
         next degree, the period repeating up and down: the map of a scale
@@ -56,10 +61,13 @@ juce::String parseScalaScale (const juce::String& text, const juce::String& file
 /** Reads a .kbm text, as parseScalaScale does. */
 juce::String parseKeyboardMap (const juce::String& text, const juce::String& fileName, KeyboardMap& map);
 
-/** The 128-note table of a scale played through a map. Keys outside the
-    map's first to last note keep equal temperament; keys the map leaves out
-    or marks "x" play nothing. Fails (message naming `mapFileName` and the
-    line) when the map uses a degree the scale does not have or its
+/** The 128-note table of a scale played through a map. Key k of a map of
+    size s plays degree entry[(k - middle) mod s] + formal octave *
+    floor ((k - middle) / s) of the scale extended by its period, and the
+    reference note sounds at the reference frequency. Keys outside the map's
+    first to last note keep equal temperament; keys the map leaves out or
+    marks "x" play nothing, as do keys that would sound above any bar's
+    reach. Fails (message naming `mapFileName` and the line) when the map's
     reference note plays nothing. */
 juce::String buildTuningTable (const ScalaScale& scale, const KeyboardMap& map, const juce::String& mapFileName,
                                TuningTable& table);
@@ -93,7 +101,9 @@ TuningBuild buildTuning (const TuningFiles& files);
 /** Tuning files above this size are refused unread. */
 constexpr juce::int64 maxTuningFileBytes = 1 << 20;
 
-/** Reads a tuning file's text; an empty string on success, else the message. */
+/** Reads a tuning file's text, decoded as decodeTextFile does (UTF-8 when it
+    is strictly that, else Windows-1252); an empty string on success, else
+    the message. */
 juce::String readTuningFile (const juce::File& file, juce::String& text);
 
 } // namespace veldtone

@@ -1,6 +1,7 @@
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include "editor/VeldtoneAudioProcessorEditor.h"
+#include "engine/TextDecoding.h"
 #include "processor/XmlTextChecks.h"
 
 #include <cmath>
@@ -45,8 +46,10 @@ int readLeadingInteger (const juce::var& value)
     return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), signedValue);
 }
 
-/** False when the block's XML text, as the framework would read it, is text
-    its XML reader cannot be trusted with (see isReadableXmlText). */
+/** False when the block's XML text, as the framework would read it, is not
+    strictly UTF-8 (the framework would keep it in a String that is not safe
+    to take apart) or is text its XML reader cannot be trusted with (see
+    isReadableXmlText). */
 bool holdsValidText (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
@@ -57,8 +60,8 @@ bool holdsValidText (const void* data, int sizeInBytes)
     if (length <= 0)
         return true;
 
-    return veldtone::isReadableXmlText (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
-                                                               juce::jmin (sizeInBytes - 8, length)));
+    const auto text = veldtone::utf8Text (juce::addBytesToPointer (data, 8), (size_t) juce::jmin (sizeInBytes - 8, length));
+    return text.has_value() && veldtone::isReadableXmlText (*text);
 }
 
 /** The framework's XML reader keeps an attribute written twice, and the tree

@@ -1,5 +1,7 @@
 #include "processor/XmlTextChecks.h"
 
+#include "engine/TextDecoding.h"
+
 #include <cstring>
 
 namespace veldtone
@@ -9,7 +11,10 @@ namespace
 {
 /** True when the text after an '&' is "amp;", "quot;", "apos;", "lt;" or
     "gt;" (in any case, as the reader compares them), "#" and 1 to 12 decimal
-    digits and ";", or "#x" and 1 to 8 hexadecimal digits and ";". */
+    digits and ";", or "#x" and 1 to 8 hexadecimal digits and ";", where the
+    number is a character: not 0, not a surrogate, not above U+10FFFF (the
+    reader would put anything it is given into the text, and what it makes
+    of a surrogate or a number beyond is not UTF-8). */
 bool startsCompleteReference (const char* p)
 {
     for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
@@ -24,14 +29,21 @@ bool startsCompleteReference (const char* p)
         ++p;
 
     int digits = 0;
-    while (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p) >= 0
-               : (*p >= '0' && *p <= '9'))
+    juce::int64 value = 0;
+
+    for (;; ++p, ++digits)
     {
-        ++p;
-        ++digits;
+        const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p)
+                               : ((*p >= '0' && *p <= '9') ? *p - '0' : -1);
+
+        if (digit < 0)
+            break;
+
+        value = juce::jmin<juce::int64> (value * (hex ? 16 : 10) + digit, 0x110000);
     }
 
-    return digits >= 1 && digits <= (hex ? 8 : 12) && *p == ';';
+    const bool isCharacter = value > 0 && value < 0x110000 && ! (value >= 0xd800 && value <= 0xdfff);
+    return digits >= 1 && digits <= (hex ? 8 : 12) && *p == ';' && isCharacter;
 }
 using Text = juce::CharPointer_UTF8;
 
@@ -261,7 +273,7 @@ bool isReadableXmlText (const juce::String& text)
     const auto* bytes = text.toRawUTF8();
     const auto numBytes = std::strlen (bytes);
 
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes))
+    if (! isStrictUtf8 (bytes, numBytes))
         return false;
 
     // Every '&' must start one of the five predefined entities or a

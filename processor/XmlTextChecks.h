@@ -6,11 +6,13 @@ namespace veldtone
 {
 
 /** False for text that the framework's XML reader cannot be trusted with,
-    which is then treated as unparsable: text that is not valid UTF-8 (the
-    reader runs past the end of it), an '&' that does not start a predefined
-    entity or a complete character reference (the reader parses an unknown
-    entity's name as XML of its own, and steps over the end of a cut-off
-    character reference), and text with a processing instruction anywhere
+    which is then treated as unparsable: text that is not strictly UTF-8
+    (see isStrictUtf8: the reader runs past the end of some of it), an '&'
+    that does not start a predefined entity or a complete character
+    reference to a character (the reader parses an unknown entity's name as
+    XML of its own, steps over the end of a cut-off character reference, and
+    puts a surrogate or a number above U+10FFFF into its text as it is), and
+    text with a processing instruction anywhere
     but in front of the root element (the reader loops forever on one
     followed by text inside an element). None of these is ever written by
     this program: its documents are a declaration followed by one element,

@@ -2,6 +2,7 @@
 // UTF-8, another root or values out of range. Reading them gives the
 // defaults (or the older location's values), never crashes, and never
 // changes the file; only a save rewrites it.
+#include "support/BrokenUtf8.h"
 #include "support/DeepXml.h"
 #include "support/EditorTestAccess.h"
 #include "support/UiSettingsSandbox.h"
@@ -80,6 +81,19 @@ std::vector<BadSettings> unusableSettings()
     cases.push_back ({ "an entity holding markup", "<VeldtoneUI defaultSkin=\"wooden\">&<a>&#x4;</VeldtoneUI>" });
     cases.push_back ({ "an entity the reader does not know", "<VeldtoneUI defaultSkin=\"wooden&nbsp;\"/>" });
     cases.push_back ({ "another root", "<Settings defaultSkin=\"wooden\" windowWidth=\"1440\"/>" });
+    // Text that is not strictly UTF-8 (the framework would take most of it
+    // for UTF-8, and the rest for Windows-1252), and references to what is
+    // not a character; everything else about these files is usable.
+    const std::string usable = "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1440\" windowHeight=\"900\"/>";
+    const auto withNote = [] (const std::string& note)
+    { return "<VeldtoneUI defaultSkin=\"wooden\" note=\"" + note + "\" windowWidth=\"1440\" windowHeight=\"900\"/>"; };
+
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+        cases.push_back ({ bad.name, bad.atEnd ? usable + bad.bytes : withNote ("a" + bad.bytes + "z") });
+
+    for (const auto* reference : { "&#xD800;", "&#56320;", "&#x110000;", "&#0;" })
+        cases.push_back ({ reference, withNote (reference) });
+
     // A few ten thousand levels ran the framework's reader out of stack, at
     // every start of the program.
     for (const auto& deep : veldtone::testing::deepDocuments ("<VeldtoneUI defaultSkin=\"wooden\">", "</VeldtoneUI>",

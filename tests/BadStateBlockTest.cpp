@@ -2,6 +2,7 @@
 // huge, not valid UTF-8 or with values out of range. None of it may crash,
 // leave a parameter outside its range or silence the instrument, and none of
 // it touches the UI settings file.
+#include "support/BrokenUtf8.h"
 #include "support/DeepXml.h"
 #include "support/UiSettingsSandbox.h"
 
@@ -152,6 +153,28 @@ std::vector<BadBlock> unreadableBlocks()
     // XML of its own, where a cut-off character reference overran the reader.
     cases.push_back ({ "an entity holding markup",
                        wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/>&<a>&#x4;</VeldtoneState>") });
+    // Text the framework's own check takes for UTF-8, though taking part of a
+    // String that holds it overflows the heap; and references to what is
+    // not a character, which the reader would put into its text as it is.
+    // Everything else about these documents is readable.
+    const std::string readable = "<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>";
+    const auto withNote = [] (const std::string& note)
+    { return "<VeldtoneState factoryPreset=\"3\" note=\"" + note + "\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>"; };
+
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+        cases.push_back ({ bad.name, wrappedText (bad.atEnd ? readable + bad.bytes : withNote ("a" + bad.bytes + "z")) });
+
+    for (const auto* reference : { "&#xD800;", "&#xdfff;", "&#57343;", "&#x110000;", "&#1114112;", "&#0;", "&#x0000;", "&#4294967361;" })
+        cases.push_back ({ reference, wrappedText (withNote (reference)) });
+
+    // The scale found by fuzzing, in the tuning a state carries.
+    cases.push_back ({ "a tuning with overlong forms",
+                       wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/><Tuning scale=\""
+                                    + veldtone::testing::scaleWithOverlongForms() + "\" scaleFile=\"found.scl\"/></VeldtoneState>") });
+    cases.push_back ({ "a tuning file name with an overlong form",
+                       wrappedText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/><Tuning scale=\"x&#10;1&#10;2/1\" "
+                                    "scaleFile=\"\xe0\x91\x9a.scl\"/></VeldtoneState>") });
+
     cases.push_back ({ "unterminated comment", wrappedText ("<!-- <VeldtoneState factoryPreset=\"3\"/>") });
     cases.push_back ({ "unterminated declaration", wrappedText ("<?xml version=\"1.0\" <VeldtoneState/>") });
 

@@ -1,6 +1,8 @@
 // veldtone-render as a user runs it: the built program, started with files
 // made here, its exit code, its messages and the WAV files it writes.
 #include "processor/VeldtoneAudioProcessor.h"
+#include "support/BrokenUtf8.h"
+#include "support/KeyboardMapCases.h"
 #include "support/MidiFileWriting.h"
 #include "support/SmfBytes.h"
 #include "support/SignalAnalysis.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <fcntl.h>
@@ -74,8 +77,9 @@ struct RunOptions
 };
 
 /** Runs the program with stdout on a pipe and stderr on a pipe, or on a
-    pseudo-terminal when asked (as on a user's console). */
-Run run (const juce::StringArray& arguments, const RunOptions& options)
+    pseudo-terminal when asked (as on a user's console). The arguments are
+    bytes, as a shell may hand over any. */
+Run runBytes (const std::vector<std::string>& arguments, const RunOptions& options = {})
 {
     Run result;
     const auto program = renderProgram().getFullPathName();
@@ -101,8 +105,7 @@ Run run (const juce::StringArray& arguments, const RunOptions& options)
     posix_spawn_file_actions_addclose (&actions, errFds[0]);
 
     std::vector<std::string> storage { program.toStdString() };
-    for (const auto& argument : arguments)
-        storage.push_back (argument.toStdString());
+    storage.insert (storage.end(), arguments.begin(), arguments.end());
 
     std::vector<char*> argv;
     for (auto& s : storage)
@@ -162,6 +165,14 @@ Run run (const juce::StringArray& arguments, const RunOptions& options)
     result.out = juce::String::fromUTF8 (out.data(), (int) out.size());
     result.err = juce::String::fromUTF8 (err.data(), (int) err.size());
     return result;
+}
+
+Run run (const juce::StringArray& arguments, const RunOptions& options)
+{
+    std::vector<std::string> bytes;
+    for (const auto& argument : arguments)
+        bytes.push_back (argument.toStdString());
+    return runBytes (bytes, options);
 }
 
 Run run (const juce::StringArray& arguments, bool stderrOnTerminal = false)
@@ -265,8 +276,9 @@ TEST_F (RenderCli, HelpAndVersion)
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.err.isEmpty());
 
-    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length", "--ignore-program-changes",
-                                "--version", "standard output", "Format 2 files (independent patterns) are not played" })
+    for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length",
+                                "--ignore-program-changes", "--version", "standard output",
+                                "Format 2 files (independent patterns) are not played", "\"Reverb Mix\"" })
         EXPECT_TRUE (help.out.contains (option)) << option;
 
     for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())
@@ -316,8 +328,8 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
     ASSERT_EQ (::symlink ("song.mid", path ("song-link.mid").toRawUTF8()), 0);
 
     ASSERT_TRUE (file ("bad.scl").replaceWithText ("! bad\nBad\n2\n3/0\n2/1\n"));
-    ASSERT_TRUE (file ("five.scl").replaceWithText ("Five\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n"));
-    ASSERT_TRUE (file ("twelve.kbm").replaceWithText ("12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
+    ASSERT_TRUE (file ("spaced.scl").replaceWithText ("Spaced\n2\n3 / 2\n2/1\n"));
+    ASSERT_TRUE (file ("blank.kbm").replaceWithText ("12\n0\n127\n60\n69\n440.0\n12\n0\n\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"));
 
     const auto out = path ("out.wav");
     ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
@@ -372,7 +384,10 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         { { song, "-o", out, "--loud" }, "unknown option \"--loud\"", 2 },
         { { song, "-o", out, "--scale", path ("bad.scl") }, "bad.scl, line 4: the ratio \"3/0\"", 1 },
         { { song, "-o", out, "--keymap", path ("missing.kbm") }, "missing.kbm: the file cannot be found", 1 },
-        { { song, "-o", out, "--scale", path ("five.scl"), "--keymap", path ("twelve.kbm") }, "twelve.kbm, line 7: degree 12", 1 },
+        { { song, "-o", out, "--keymap", path ("blank.kbm") }, "blank.kbm, line 9: a blank line where mapping entry 2 belongs", 1 },
+        { { song, "-o", out, "--scale", path ("spaced.scl") }, "spaced.scl, line 3: \"3 / 2\" has a blank beside its \"/\"", 1 },
+        { { song, "-o", out, "--set", "Delay  Time=0" }, "--set takes NAME=VALUE", 2 },
+        { { song, "-o", out, "--set", "Reverb Mix=0.9" }, "--set Reverb Mix takes a number from 0 to 0.75", 2 },
         { { song, "-o", out, "--set", "loudness=3" }, "--set takes NAME=VALUE", 2 },
         { { song, "-o", out, "--set", "damping" }, "--set takes NAME=VALUE", 2 },
         { { song, "-o", out, "--set", "reverbMix=0.9" }, "--set reverbMix takes a number from 0 to 0.75", 2 },
@@ -399,19 +414,64 @@ TEST_F (RenderCli, EveryBadInputFailsWithOneLineAndLeavesNoFile)
         EXPECT_EQ (file ("song.mid").getSize(), songBytes);
     }
 
-    // A bad --set is a usage error that lists the nine names.
+    // A bad --set is a usage error that lists the nine IDs and names.
     for (const auto* setting : { "loudness=3", "reverbMix=0.9", "damping=soft" })
     {
         const auto bad = run ({ song, "-o", out, "--set", setting });
         EXPECT_EQ (bad.exitCode, 2) << setting;
         for (const auto& info : veldtone::parameterTable)
+        {
             EXPECT_TRUE (bad.err.contains (info.id)) << setting << ": " << info.id;
+            EXPECT_TRUE (bad.err.contains (juce::String (info.name).quoted())) << setting << ": " << info.name;
+        }
     }
 
     // The unknown-program message names all seven programs.
     const auto unknown = run ({ song, "-o", out, "--program", "Glass Harp" });
     for (const auto& name : programList)
         EXPECT_TRUE (unknown.err.contains (name.quoted())) << name;
+}
+
+TEST_F (RenderCli, TextThatIsNotUtf8NeverBecomesAString)
+{
+    const auto song = simpleSong().toStdString();
+    const auto out = path ("out.wav").toStdString();
+    ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
+
+    const auto expectRefused = [this] (const ::Run& result, int exitCode, const char* message)
+    {
+        EXPECT_EQ (result.exitCode, exitCode);
+        ASSERT_EQ (result.errLines().size(), 1) << result.err;
+        EXPECT_TRUE (result.err.startsWith ("veldtone-render: ")) << result.err;
+        EXPECT_TRUE (result.err.contains (message)) << result.err;
+        EXPECT_EQ (file ("out.wav").loadFileAsString(), "an earlier render");
+    };
+
+    // An argument: in an option's value, in a file name, in an option.
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+    {
+        SCOPED_TRACE (bad.name);
+        expectRefused (runBytes ({ song, "-o", out, "--set=damping=0.5" + bad.bytes }), 2, "argument 4 is not valid UTF-8");
+        expectRefused (runBytes ({ song, "-o", path ("out").toStdString() + bad.bytes + ".wav" }), 2,
+                       "argument 3 is not valid UTF-8");
+        expectRefused (runBytes ({ "--" + bad.bytes, song }), 2, "argument 1 is not valid UTF-8");
+    }
+
+    // A saved state with an overlong form in its text.
+    const std::string overlong = "<VeldtoneState factoryPreset=\"1\" note=\"\xe0\x91\x9a\"/>";
+    juce::MemoryOutputStream state;
+    state.writeInt (0x21324356);
+    state.writeInt ((int) overlong.size());
+    state.write (overlong.data(), overlong.size() + 1);
+    writeBytes (file ("overlong.state"), state.getData(), state.getDataSize());
+    expectRefused (runBytes ({ song, "-o", out, "--state", path ("overlong.state").toStdString() }), 1,
+                   "not valid UTF-8");
+
+    // The scale found by fuzzing: read as Windows-1252, refused for its content.
+    const auto scale = veldtone::testing::scaleWithOverlongForms();
+    writeBytes (file ("found.scl"), scale.data(), scale.size());
+    expectRefused (runBytes ({ song, "-o", out, "--scale", path ("found.scl").toStdString() }), 1,
+                   "found.scl, line 2:");
 }
 
 TEST_F (RenderCli, AFailedRenderLeavesAnEarlierFileAsItWas)
@@ -1085,6 +1145,59 @@ TEST_F (RenderCli, PlaysAScalaScaleAndAKeyboardMap)
     EXPECT_EQ (mid (readWav (file ("three.wav"))), a432);
 }
 
+TEST_F (RenderCli, EachKeyOfAMapSoundsAtTheFrequencyItsDegreeHas)
+{
+    // Every key of a case that sounds within the bars' reach, a second
+    // apart, measured a tenth of a second after it starts.
+    constexpr double rate = 44100.0;
+
+    for (const auto& mapCase : veldtone::testing::keyboardMapCases())
+    {
+        SCOPED_TRACE (mapCase.what);
+        std::vector<veldtone::testing::KeyFrequency> keys;
+        MidiTrack track;
+
+        for (const auto& key : mapCase.keys)
+        {
+            if (key.hz < 100.0 || key.hz > 1600.0)
+                continue;
+
+            const auto tick = 960 * (int) keys.size();
+            track.push_back ({ tick, juce::MidiMessage::noteOn (1, key.key, 0.8f) });
+            track.push_back ({ tick + 600, juce::MidiMessage::noteOff (1, key.key) });
+            keys.push_back (key);
+        }
+
+        ASSERT_TRUE (writeMidiFile (file ("keys.mid"), { track }));
+        ASSERT_TRUE (file ("case.kbm").replaceWithText (mapCase.map));
+        auto arguments = juce::StringArray { path ("keys.mid"), "-o", path ("out.wav"), "--program", "Dry Bone Keys",
+                                             "--set", "reverbMix=0", "--bits", "32f", "--tail", "0.5",
+                                             "--keymap", path ("case.kbm") };
+
+        if (mapCase.scale != nullptr)
+        {
+            ASSERT_TRUE (file ("case.scl").replaceWithText (mapCase.scale));
+            arguments.addArray ({ "--scale", path ("case.scl") });
+        }
+
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+
+        if (result.exitCode != 0)
+            continue;
+
+        const auto signal = mid (readWav (file ("out.wav")));
+
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            const auto hz = signal_analysis::measureFrequency (signal, rate, keys[i].hz, (size_t) (((double) i + 0.1) * rate), 4410);
+            const auto error = signal_analysis::centsBetween (hz, keys[i].hz);
+            std::printf ("%s, key %d: %.3f Hz expected, %+.5f cents\n", mapCase.what, keys[i].key, keys[i].hz, error);
+            EXPECT_NEAR (error, 0.0, 0.1) << "key " << keys[i].key << ": " << hz << " Hz, " << keys[i].hz << " Hz expected";
+        }
+    }
+}
+
 TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
 {
     const auto song = simpleSong();
@@ -1110,6 +1223,11 @@ TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
 
     // The last of several settings of one name wins.
     EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", "delayTime=500", "--set=delayTime=0" }), saved);
+
+    // A parameter is also found by the name hosts show, in any case, with
+    // its spaces as written.
+    for (const auto* setting : { "Delay Time=0", "delay time=0", "DELAYTIME=0", " Delay Time = 0" })
+        EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", setting }), saved) << setting;
 }
 
 TEST_F (RenderCli, ASongsProgramChangesPlayAfterTheStartUnlessIgnored)

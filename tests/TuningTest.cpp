@@ -1,6 +1,7 @@
 // Scala scales and keyboard maps, measured on what the instrument plays:
 // pitches in cents on rendered notes, silence for keys that play nothing,
-// the messages for bad files, and the tuning's trip through a saved state.
+// the messages for bad files, how text that is not UTF-8 is read, and the
+// tuning's trip through a saved state.
 
 #include "engine/Bars.h"
 #include "engine/ScalaFiles.h"
@@ -8,6 +9,8 @@
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"
 #include "support/BlockRender.h"
+#include "support/BrokenUtf8.h"
+#include "support/KeyboardMapCases.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using namespace signal_analysis;
 
@@ -260,6 +264,29 @@ TEST (ScalaTuning, WithoutATuningEveryKeyPlaysItsOwnNumberAndTheOutputIsUnchange
         EXPECT_NEAR (twelve->pitch[(size_t) note], note, 1.0e-9);
 }
 
+TEST (ScalaTuning, EachKeyOfAMapPlaysTheDegreeItsEntryAndTheFormalOctaveGive)
+{
+    for (const auto& mapCase : veldtone::testing::keyboardMapCases())
+    {
+        SCOPED_TRACE (mapCase.what);
+        const auto table = tableOf (mapCase.scale != nullptr ? mapCase.scale : "", mapCase.map);
+
+        if (table == nullptr)
+            continue; // refused: tableOf has said so
+
+        for (const auto& [key, hz] : mapCase.keys)
+        {
+            EXPECT_EQ (table->playable[(size_t) key], hz > 0.0) << "key " << key;
+
+            if (hz > 0.0 && table->playable[(size_t) key])
+            {
+                EXPECT_NEAR (centsBetween (table->frequencyOf (key), hz), 0.0, 0.001)
+                    << "key " << key << ": " << table->frequencyOf (key) << " Hz, " << hz << " Hz expected";
+            }
+        }
+    }
+}
+
 //==============================================================================
 namespace
 {
@@ -267,7 +294,7 @@ struct BadFile
 {
     const char* what;
     bool isMap;
-    const char* text;
+    std::string text; // the file's bytes
     const char* expected; // the start of the message: file and line
 };
 
@@ -284,7 +311,13 @@ const BadFile badFiles[] = {
     { "negative ratio", false, "desc\n2\n-3/2\n2/1\n", "bad.scl, line 3:" },
     { "text for a pitch", false, "! c\n! c\ndesc\n 2\n fifth\n 2/1\n", "bad.scl, line 5:" },
     { "ratio without denominator", false, "desc\n2\n3/\n2/1\n", "bad.scl, line 3:" },
-    { "cents too large", false, (const char*) nullptr, "bad.scl, line 3:" },
+    { "cents too large", false, "desc\n1\n" + std::string (400, '9') + ".0\n", "bad.scl, line 3:" },
+    // (Twelve pitches, so that the scale would play under the map if it read.)
+    { "ratio with blanks around the slash", false, "desc\n12\n3 / 2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
+    { "ratio with a blank before the slash", false, "desc\n12\n16/15\n9 /8\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n",
+      "bad.scl, line 4:" },
+    { "ratio with a blank after the slash", false, "desc\n12\n3/ 2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
+    { "cents over a denominator", false, "desc\n12\n701.955/2\n200.0\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", "bad.scl, line 3:" },
     { "map size that is text", true, "twelve\n0\n127\n60\n69\n440.0\n12\n", "bad.kbm, line 1:" },
     { "map ends early", true, "12\n0\n127\n60\n", "bad.kbm, line 5:" },
     { "note outside the keyboard", true, "0\n0\n128\n60\n69\n440.0\n12\n", "bad.kbm, line 3:" },
@@ -293,11 +326,14 @@ const BadFile badFiles[] = {
     { "negative reference frequency", true, "0\n0\n127\n60\n69\n-440\n12\n", "bad.kbm, line 6:" },
     { "text for the frequency", true, "0\n0\n127\n60\n69\nA440\n12\n", "bad.kbm, line 6:" },
     { "text for a degree", true, "2\n0\n127\n60\n69\n440.0\n12\n0\ny\n", "bad.kbm, line 9:" },
-    { "negative degree", true, "2\n0\n127\n60\n69\n440.0\n12\n0\n-1\n", "bad.kbm, line 9:" },
     { "more entries than the size", true, "1\n0\n127\n60\n60\n440.0\n12\n0\n1\n", "bad.kbm, line 9:" },
-    { "degree the scale lacks", true, "! map\n3\n0\n127\n60\n60\n440.0\n12\n0\n4\n13\n", "bad.kbm, line 11:" },
-    { "octave degree the scale lacks", true, "0\n0\n127\n60\n60\n440.0\n13\n", "bad.kbm, line 7:" },
+    { "blank line among the entries", true, "3\n0\n127\n60\n60\n440.0\n12\n0\n\n2\n", "bad.kbm, line 9:" },
+    { "blank line before the first entry", true, "! m\n2\n0\n127\n60\n60\n440.0\n12\n! mapping\n \t\n0\n1\n", "bad.kbm, line 10:" },
+    { "degree beyond any whole number", true, "2\n0\n127\n60\n60\n440.0\n12\n0\n99999999999\n", "bad.kbm, line 9:" },
+    { "formal octave beyond any whole number", true, "0\n0\n127\n60\n60\n440.0\n-99999999999\n", "bad.kbm, line 7:" },
     { "reference key plays nothing", true, "2\n0\n127\n60\n61\n440.0\n12\n0\nx\n", "bad.kbm, line 5:" },
+    // Found by fuzzing: overlong UTF-8 forms in its text overflowed the heap.
+    { "overlong UTF-8 forms", false, veldtone::testing::scaleWithOverlongForms(), "bad.scl, line 2:" },
 };
 } // namespace
 
@@ -313,9 +349,9 @@ TEST (ScalaTuning, EveryKindOfBadFileIsRefusedNamingFileAndLineAndTheTuningStays
 
     for (const auto& bad : badFiles)
     {
-        juce::String text = bad.text != nullptr ? bad.text : "desc\n1\n" + juce::String::repeatedString ("9", 400) + ".0\n";
         const auto file = scratch.getChildFile (bad.isMap ? "bad.kbm" : "bad.scl");
-        ASSERT_TRUE (file.replaceWithText (text));
+        // (The framework deletes the file for no data at all.)
+        ASSERT_TRUE (bad.text.empty() ? file.replaceWithText ({}) : file.replaceWithData (bad.text.data(), bad.text.size()));
 
         const auto error = bad.isMap ? processor.loadKeyboardMapFile (file) : processor.loadScaleFile (file);
         std::printf ("%-30s %s\n", bad.what, error.toRawUTF8());
@@ -325,14 +361,67 @@ TEST (ScalaTuning, EveryKindOfBadFileIsRefusedNamingFileAndLineAndTheTuningStays
         EXPECT_EQ (processor.getTuningDescription(), "12 equal / a432") << bad.what;
     }
 
-    // A smaller scale under a map that uses degree 11: the map's line is named.
-    const auto small = scratch.getChildFile ("small.scl");
-    ASSERT_TRUE (small.replaceWithText (fiveEqual));
-    EXPECT_TRUE (processor.loadScaleFile (small).startsWith ("a432.kbm, line 8:")) << processor.loadScaleFile (small);
-    EXPECT_TRUE (processor.getTuningFiles() == before);
-
     EXPECT_TRUE (processor.loadScaleFile (scratch.getChildFile ("missing.scl")).startsWith ("missing.scl:"));
     EXPECT_TRUE (processor.getTuningFiles() == before);
+
+    scratch.deleteRecursively();
+}
+
+TEST (ScalaTuning, TextThatIsNotStrictlyUtf8IsReadAsWindows1252)
+{
+    // Every byte as the Windows-1252 code page has it, as the framework reads
+    // text that is not UTF-8.
+    const auto windows1252 = [] (const std::string& bytes)
+    {
+        juce::String text;
+        for (const auto byte : bytes)
+            text += juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) byte);
+        return text;
+    };
+
+    const auto scratch = juce::File::createTempFile ("tuning");
+    ASSERT_TRUE (scratch.createDirectory());
+    const auto scaleFile = scratch.getChildFile ("odd.scl");
+    const auto mapFile = scratch.getChildFile ("odd.kbm");
+
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+    {
+        SCOPED_TRACE (bad.name);
+        // In an indented comment (trimmed, so copied) and in the description,
+        // 24 times, so that a copy sized wrongly runs well past its buffer;
+        // or cutting off the last line.
+        std::string inside;
+        for (int i = 0; i < 24 && ! bad.atEnd; ++i)
+            inside += " " + bad.bytes;
+        const std::string description = "P\xc3\xa9log" + inside;
+        const auto scale = "  ! odd.scl" + inside + "\n" + description + "\n1\n2/1\n" + (bad.atEnd ? "!" + bad.bytes : "");
+        const auto map = "\t!" + inside + "\n0\n0\n127\n60\n69\n432.0\n0\n" + (bad.atEnd ? "!" + bad.bytes : "");
+        ASSERT_TRUE (scaleFile.replaceWithData (scale.data(), scale.size()));
+        ASSERT_TRUE (mapFile.replaceWithData (map.data(), map.size()));
+
+        VeldtoneAudioProcessor processor;
+        EXPECT_EQ (processor.loadScaleFile (scaleFile), juce::String());
+        EXPECT_EQ (processor.getTuningDescription(), windows1252 (description));
+        EXPECT_EQ (processor.loadKeyboardMapFile (mapFile), juce::String());
+        EXPECT_NEAR (processor.synth.getTuning().pitchOf (69), veldtone::TuningTable::pitchOfFrequency (432.0), 1.0e-9);
+
+        // Whatever was read saves and restores as it is.
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        VeldtoneAudioProcessor restored;
+        restored.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_TRUE (restored.getTuningFiles() == processor.getTuningFiles());
+    }
+
+    // Text that is UTF-8 stays UTF-8, with or without a byte-order mark.
+    for (const std::string prefix : { "", "\xef\xbb\xbf" })
+    {
+        const auto scale = prefix + "P\xc3\xa9log \xf0\x9f\x8e\xb5\n1\n2/1\n";
+        ASSERT_TRUE (scaleFile.replaceWithData (scale.data(), scale.size()));
+        VeldtoneAudioProcessor processor;
+        ASSERT_EQ (processor.loadScaleFile (scaleFile), juce::String());
+        EXPECT_EQ (processor.getTuningDescription(), juce::String::fromUTF8 ("P\xc3\xa9log \xf0\x9f\x8e\xb5"));
+    }
 
     scratch.deleteRecursively();
 }
@@ -350,9 +439,10 @@ TEST (ScalaTuning, ScalaTextDetailsAreRead)
     EXPECT_NEAR (scale.cents[1], 1200.0 * std::log2 (1.75), 1e-9);
     EXPECT_DOUBLE_EQ (scale.cents[2], 1200.0);
 
-    // A map that ends before its size: the keys left out play nothing.
+    // A map that ends before its size (blank lines after its last entry
+    // end it too): the keys left out play nothing.
     veldtone::KeyboardMap map;
-    ASSERT_EQ (veldtone::parseKeyboardMap ("4\n10\n100\n60\n60\n261.6256\n3\n0\nX\n", "short.kbm", map), juce::String());
+    ASSERT_EQ (veldtone::parseKeyboardMap ("4\n10\n100\n60\n60\n261.6256\n3\n0\nX\n\n! end\n \t\n", "short.kbm", map), juce::String());
     veldtone::TuningTable table;
     ASSERT_EQ (veldtone::buildTuningTable (scale, map, "short.kbm", table), juce::String());
     EXPECT_TRUE (table.playable[60]);

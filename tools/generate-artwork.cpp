@@ -1,10 +1,12 @@
-// Draws the four skin images into a resources folder:
+// Draws the four skin images into a resources folder, each at 1x and at 2x
+// (the "_2x" files, for displays of twice the density):
 //
 //   generate-artwork <resources folder> [cosmic|wooden]
 //
 // The pictures are fully deterministic (seeded noise, fixed fonts of the
 // framework's default typeface), so running it again reproduces the committed
-// files. Every position comes from the editor's design canvas.
+// files byte for byte. Every position comes from the editor's design canvas,
+// and both sizes are drawn by the same code from it.
 
 #include "tools/artwork/Artwork.h"
 
@@ -26,21 +28,16 @@ int main (int argc, char** argv)
     const juce::String only = argc > 2 ? argv[2] : "";
 
     bool ok = true;
-    const auto report = [&] (const char* name, bool written) {
-        std::cout << (written ? "wrote " : "FAILED ") << folder.getChildFile (name).getFullPathName() << "\n";
+    for (const auto& file : artwork::artworkFiles())
+    {
+        if (only.isNotEmpty() && only != file.skin)
+            continue;
+
+        const auto target = folder.getChildFile (file.fileName);
+        const auto bytes = artwork::encodeArtworkFile (file);
+        const auto written = ! bytes.isEmpty() && target.replaceWithData (bytes.getData(), bytes.getSize());
+        std::cout << (written ? "wrote " : "FAILED ") << target.getFullPathName() << "\n";
         ok = ok && written;
-    };
-
-    if (only.isEmpty() || only == "cosmic")
-    {
-        report ("cosmic_interface_bg.png", artwork::writePng (artwork::drawCosmicBackground(), folder.getChildFile ("cosmic_interface_bg.png")));
-        report ("cosmic_logo.png", artwork::writePng (artwork::drawCosmicLogo(), folder.getChildFile ("cosmic_logo.png")));
-    }
-
-    if (only.isEmpty() || only == "wooden")
-    {
-        report ("wooden_interface_bg.png", artwork::writePng (artwork::drawWoodenBackground(), folder.getChildFile ("wooden_interface_bg.png")));
-        report ("wooden_logo.jpg", artwork::writeProgressiveJpeg (artwork::drawWoodenLogo(), folder.getChildFile ("wooden_logo.jpg"), 92));
     }
 
     return ok ? 0 : 1;

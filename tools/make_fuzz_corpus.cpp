@@ -3,11 +3,13 @@
 // with a tuning, with controllers bound by MIDI learn) and
 // UI settings files as the editor writes them, plus a few hand-made variants
 // a user or an older version could leave behind, Scala scales and keyboard
-// maps of the kinds musicians load, and MIDI files.
+// maps of the kinds musicians load, MIDI files, and inputs that once broke a
+// reader.
 // Usage: make_fuzz_corpus <output folder>  (creates state/, ui-settings/,
 // scala-scale/, keyboard-map/ and midi/ in it)
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"
+#include "tests/support/BrokenUtf8.h"
 #include "tests/support/SmfBytes.h"
 
 #include <iostream>
@@ -55,6 +57,70 @@ void writeSettings (const juce::StringPairArray& attributes, const juce::String&
 
     folder.getChildFile (name).replaceWithText (element.toString());
 }
+void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.replaceWithData (bytes.data(), bytes.size());
+}
+
+/** Text that is not strictly UTF-8 (overlong forms, surrogates, bytes that
+    never occur in UTF-8, sequences cut short by the end) in each kind of text
+    a fuzzer reads, around content that is otherwise good, so that mutations
+    start from both sides of the check. The broken forms come 24 times on
+    indented lines, which the readers trim: a copy sized by the characters
+    the framework decodes from them runs well past its buffer. */
+void writeBrokenUtf8Seeds (const juce::File& stateFolder, const juce::File& settingsFolder,
+                           const juce::File& scaleFolder, const juce::File& mapFolder)
+{
+    const std::string state = "<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>";
+    const std::string settings = "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1440\" windowHeight=\"900\"/>";
+
+    for (const auto& bad : veldtone::testing::brokenUtf8())
+    {
+        const juce::String name = juce::String ("utf8-") + bad.name;
+        std::string inside;
+        for (int i = 0; i < 24 && ! bad.atEnd; ++i)
+            inside += " " + bad.bytes;
+        const auto atEnd = bad.atEnd ? bad.bytes : std::string();
+
+        // A scale with a line end of its own choosing (the state's text
+        // writes it as a reference).
+        const auto scale = [&] (const std::string& lineEnd)
+        {
+            return "  ! odd.scl" + inside + lineEnd + "P\xc3\xa9log" + inside + lineEnd + "3" + lineEnd + " 386.3 ! third"
+                 + inside + lineEnd + "3/2" + lineEnd + "2/1" + lineEnd + "!" + atEnd;
+        };
+
+        writeStateText (bad.atEnd ? state + atEnd
+                                  : "<VeldtoneState factoryPreset=\"3\" note=\"" + bad.bytes
+                                        + "\"><PARAM id=\"damping\" value=\"1\"/><Tuning scale=\"" + scale ("&#10;")
+                                        + "\" scaleFile=\"odd.scl\"/></VeldtoneState>",
+                        stateFolder, name + ".bin");
+        writeBytes (settingsFolder.getChildFile (name + ".xml"),
+                    bad.atEnd ? settings + atEnd
+                              : "<VeldtoneUI defaultSkin=\"wooden\" note=\"" + inside + "\" windowWidth=\"1440\"/>");
+        writeBytes (scaleFolder.getChildFile (name + ".scl"), scale ("\n"));
+        writeBytes (mapFolder.getChildFile (name + ".kbm"),
+                    "\t!" + inside + "\n5\n0\n127\n60\n69\n432.0\n12\n0\n x" + inside + "\n2\n3\n4\n!" + atEnd);
+    }
+
+    // References to what is not a character.
+    writeStateText ("<VeldtoneState factoryPreset=\"3\" note=\"&#xD800;&#x110000;\"><PARAM id=\"damping\" value=\"1\"/></VeldtoneState>",
+                    stateFolder, "reference-to-no-character.bin");
+    writeBytes (settingsFolder.getChildFile ("reference-to-no-character.xml"),
+                "<VeldtoneUI defaultSkin=\"wooden\" note=\"&#56320;&#1114112;\"/>");
+
+    // Found by fuzzing the scale reader: its overlong forms overflowed the
+    // heap when a line was trimmed. Also as the tuning a state carries.
+    const auto found = veldtone::testing::scaleWithOverlongForms();
+    writeBytes (scaleFolder.getChildFile ("overlong-utf8-found-by-fuzzing.scl"), found);
+    writeBytes (mapFolder.getChildFile ("overlong-utf8-found-by-fuzzing.kbm"), found);
+    writeBytes (settingsFolder.getChildFile ("overlong-utf8-found-by-fuzzing.xml"),
+                "<VeldtoneUI defaultSkin=\"wooden\" note=\"" + found + "\"/>");
+    writeStateText ("<VeldtoneState factoryPreset=\"3\"><PARAM id=\"damping\" value=\"1\"/><Tuning scale=\"" + found
+                        + "\" scaleFile=\"found.scl\"/></VeldtoneState>",
+                    stateFolder, "tuning-with-overlong-utf8.bin");
+}
+
 /** MIDI files of every kind the renderer reads: formats 0, 1 and 2, running
     status, system-exclusive and meta events, tempo changes, SMPTE timing. */
 void writeMidiSeeds (const juce::File& folder)
@@ -244,6 +310,8 @@ int main (int argc, char** argv)
     writeSettings (skinOnly, "VeldtoneUI", settingsFolder, "skin-upper-case.xml");
 
     settingsFolder.getChildFile ("other-root.xml").replaceWithText ("<?xml version=\"1.0\"?>\n<Settings defaultSkin=\"wooden\"/>\n");
+
+    writeBrokenUtf8Seeds (stateFolder, settingsFolder, scaleFolder, mapFolder);
 
     const auto midiFolder = out.getChildFile ("midi");
     midiFolder.createDirectory();

@@ -1,5 +1,6 @@
 #include "cli/render/CommandLine.h"
 
+#include "engine/TextDecoding.h"
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <algorithm>
@@ -76,18 +77,33 @@ juce::String describeDuration (double seconds)
            + juce::String (rest) + " s";
 }
 
-/** The nine parameter names with their ranges, for the usage text and errors. */
+/** The nine parameters, each by its ID and its name as hosts show it, with
+    their ranges, for the usage text and errors. */
 juce::String describeParameters()
 {
     juce::StringArray names;
 
     for (const auto& info : veldtone::parameterTable)
-        names.add (juce::String (info.id) + " (" + juce::String (info.minimum) + " to " + juce::String (info.maximum) + ")");
+        names.add (juce::String (info.id) + " or " + juce::String (info.name).quoted() + " (" + juce::String (info.minimum)
+                   + " to " + juce::String (info.maximum) + ")");
 
     return names.joinIntoString (", ");
 }
 
-/** "NAME=VALUE" with a parameter ID and a number inside its range. */
+/** The nine parameters as lines of the usage text: ID, name, range. */
+juce::String listParameters (const juce::String& indent)
+{
+    juce::String lines;
+
+    for (const auto& info : veldtone::parameterTable)
+        lines << indent << juce::String (info.id).paddedRight (' ', 21) << juce::String (info.name).quoted().paddedRight (' ', 24)
+              << juce::String (info.minimum) << " to " << juce::String (info.maximum) << "\n";
+
+    return lines;
+}
+
+/** "NAME=VALUE" with a parameter's ID or its name as hosts show it (in any
+    case, its spaces as written) and a number inside its range. */
 juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::String, float>& setting)
 {
     const auto name = text.upToFirstOccurrenceOf ("=", false, false).trim();
@@ -95,7 +111,8 @@ juce::Result parseParameterSetting (const juce::String& text, std::pair<juce::St
     const auto usage = "; the names are " + describeParameters();
 
     const auto* info = std::find_if (veldtone::parameterTable.begin(), veldtone::parameterTable.end(),
-                                     [&] (const veldtone::ParameterInfo& p) { return name == p.id; });
+                                     [&] (const veldtone::ParameterInfo& p)
+                                     { return name.equalsIgnoreCase (p.id) || name.equalsIgnoreCase (p.name); });
 
     if (! text.containsChar ('=') || info == veldtone::parameterTable.end())
         return juce::Result::fail ("--set takes NAME=VALUE with a parameter's name, not " + text.quoted() + usage);
@@ -427,7 +444,9 @@ juce::String usageText()
            "                        at 261.6256 Hz, the period repeating up and down)\n"
            "  --keymap FILE.kbm     a Scala keyboard map (without --scale: 12 equal steps)\n"
            "  --set NAME=VALUE      a parameter for this render, after --state and --program;\n"
-           "                        repeatable. The names: " + describeParameters() + "\n"
+           "                        repeatable. NAME is an ID or the name hosts show, in any\n"
+           "                        case: --set reverbMix=0 or --set \"Reverb Mix=0\".\n"
+           + listParameters ("                          ") +
            "  --ignore-program-changes\n"
            "                        keep what --state, --program and --set chose for the\n"
            "                        whole song; without it, the song's program changes 0 to 6\n"
@@ -631,6 +650,22 @@ int runCommandLine (const juce::StringArray& arguments)
     }
 
     return render (request);
+}
+
+int runCommandLine (int argc, const char* const* argv)
+{
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        if (! isStrictUtf8 (argv[i]))
+            return fail (exitBadCommandLine, "argument " + juce::String (i) + " is not valid UTF-8 text"
+                                             " (names of files too must be UTF-8)");
+
+        arguments.add (juce::CharPointer_UTF8 (argv[i]));
+    }
+
+    return runCommandLine (arguments);
 }
 
 } // namespace veldtone::render

@@ -42,4 +42,9 @@ juce::String usageText();
     (0 done, 1 a bad input or output, 2 a bad command line). */
 int runCommandLine (const juce::StringArray& arguments);
 
+/** The same for the arguments as main receives them (the first being the
+    program's name). An argument that is not strictly UTF-8 text is a bad
+    command line: it is refused before it becomes a String. */
+int runCommandLine (int argc, const char* const* argv);
+
 } // namespace veldtone::render

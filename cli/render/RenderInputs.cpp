@@ -1,5 +1,6 @@
 #include "cli/render/RenderInputs.h"
 
+#include "engine/TextDecoding.h"
 #include "processor/VeldtoneAudioProcessor.h"
 #include "processor/XmlTextChecks.h"
 
@@ -368,15 +369,15 @@ juce::Result validateStateBlock (const juce::MemoryBlock& block)
 
     const auto available = (int) juce::jmin ((size_t) textLength, size - 8);
 
-    // The processor turns text that is not UTF-8 away as well.
-    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, available))
+    // The processor turns text that is not strictly UTF-8 away as well.
+    const auto text = utf8Text (bytes + 8, (size_t) available);
+
+    if (! text.has_value())
         return juce::Result::fail ("the saved state's text is not valid UTF-8");
 
     // Text the processor will not hand to the XML reader (which would loop
     // on some of it) counts as unparsable here too.
-    const auto text = juce::String::fromUTF8 (bytes + 8, available);
-
-    if (! isReadableXmlText (text) || juce::parseXML (text) == nullptr)
+    if (! isReadableXmlText (*text) || juce::parseXML (*text) == nullptr)
         return juce::Result::fail ("the saved state's XML document does not parse");
 
     return juce::Result::ok();

@@ -1,5 +1,6 @@
 #include "cli/render/WavOutput.h"
 
+#include "engine/TextDecoding.h"
 #include "rendering/JuceCompat.h"
 
 #include <cerrno>
@@ -30,6 +31,10 @@ int bitsPerSample (SampleFormat format)
 }
 
 juce::String systemError (int error) { return juce::String (std::strerror (error)); }
+
+/** A path the system handed over (from a link or TMPDIR), for a message:
+    UTF-8 when it is strictly that, else each byte as Windows-1252. */
+juce::String pathText (const std::string& path) { return veldtone::decodeTextFile (path.data(), path.size()); }
 
 std::string folderOf (const std::string& path)
 {
@@ -373,7 +378,7 @@ juce::Result WavOutput::open (const juce::String& path,
 
             if (::stat (output->directory.c_str(), &folder) != 0 || ! S_ISDIR (folder.st_mode))
                 return juce::Result::fail (output->cannotWrite (
-                    "the directory " + juce::String (output->directory).quoted() + " does not exist"));
+                    "the directory " + pathText (output->directory).quoted() + " does not exist"));
 
             if (exists)
             {
@@ -421,7 +426,7 @@ juce::Result WavOutput::createTemporary (TemporaryFile temporaryFile)
         }
 
         if (temporaryFd < 0)
-            return juce::Result::fail (cannotWrite ("cannot create a temporary file in " + juce::String (folder).quoted()
+            return juce::Result::fail (cannotWrite ("cannot create a temporary file in " + pathText (folder).quoted()
                                                     + ": " + systemError (errno)));
 
         return juce::Result::ok();
@@ -432,7 +437,7 @@ juce::Result WavOutput::createTemporary (TemporaryFile temporaryFile)
         temporaryFd = openUnnamedFile (directory);
 
         if (temporaryFd < 0 && ! unnamedFilesUnsupported (errno))
-            return juce::Result::fail (cannotWrite ("cannot create a file in " + juce::String (directory).quoted() + ": "
+            return juce::Result::fail (cannotWrite ("cannot create a file in " + pathText (directory).quoted() + ": "
                                                     + systemError (errno)));
     }
 
@@ -444,7 +449,7 @@ juce::Result WavOutput::createTemporary (TemporaryFile temporaryFile)
         if (temporaryFd >= 0)
             namedTemporary = candidate;
         else if (errno != EEXIST || counter > 1000)
-            return juce::Result::fail (cannotWrite ("cannot create a file in " + juce::String (directory).quoted() + ": "
+            return juce::Result::fail (cannotWrite ("cannot create a file in " + pathText (directory).quoted() + ": "
                                                     + systemError (errno)));
     }
 

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the .scl reader as a file's text, and plays what
 // it accepts through the linear map from middle C and through a 12-key map.
 // A refusal must name the file and a line; an accepted scale has at least
-// one degree, every pitch finite, and a table whose playable keys all have
-// finite pitches.
+// one degree, every pitch finite, plays through both maps, and gives tables
+// whose playable keys all have finite pitches. Messages and the description
+// are UTF-8 whatever the bytes.
 #include "engine/ScalaFiles.h"
+#include "engine/TextDecoding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +30,8 @@ void checkTable (const veldtone::TuningTable& table)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // Decoded as a tuning file on disk is.
+    const auto text = veldtone::decodeTextFile (data, size);
     veldtone::ScalaScale scale;
     const auto error = veldtone::parseScalaScale (text, "fuzz.scl", scale);
 
@@ -36,8 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (! error.startsWith ("fuzz.scl, line "))
             fail ("a message that names no file and line");
+        if (! veldtone::isStrictUtf8 (error.toRawUTF8()))
+            fail ("a message that is not UTF-8");
         return 0;
     }
+
+    if (! veldtone::isStrictUtf8 (scale.description.toRawUTF8()))
+        fail ("a description that is not UTF-8");
 
     if (scale.getNumDegrees() < 1)
         fail ("a scale without degrees");
@@ -57,10 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (mapError.isNotEmpty())
         fail ("the 12-key map does not read");
 
-    if (const auto buildError = veldtone::buildTuningTable (scale, twelve, "twelve.kbm", table); buildError.isEmpty())
-        checkTable (table);
-    else if (scale.getNumDegrees() >= 12)
-        fail ("a 12-key map refused on a scale that has its degrees");
+    // Degrees beyond the scale are found by extending it by its period: the
+    // map plays on a scale of any size.
+    if (veldtone::buildTuningTable (scale, twelve, "twelve.kbm", table).isNotEmpty())
+        fail ("a 12-key map refused");
+    checkTable (table);
 
     return 0;
 }

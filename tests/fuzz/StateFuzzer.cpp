@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to setStateInformation as a host could hand them
 // over. Whatever the block holds, the processor must stay usable: every
 // parameter inside its range, only controllers that can be bound bound by
-// MIDI learn, a state that saves and loads again (bindings included), and a
-// rendered block free of NaN and infinity.
+// MIDI learn, a state that saves (as UTF-8 text) and loads again (bindings
+// included), and a rendered block free of NaN and infinity.
+#include "engine/TextDecoding.h"
 #include "processor/VeldtoneAudioProcessor.h"
 
 #include <cmath>
@@ -74,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // What was taken in saves and loads again to the same parameters.
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
+
+    if (saved.getSize() < 9 || ! veldtone::isStrictUtf8 (static_cast<const char*> (saved.getData()) + 8, saved.getSize() - 9))
+        fail ("a saved state whose text is not UTF-8");
     float before[veldtone::numParameters];
     for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
         before[i] = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id);

@@ -1,7 +1,8 @@
-// Feeds arbitrary text to the UI settings reader, both as text and as a file
-// on disk. Whatever the document holds, a reading gives a skin of 0 or 1 and
-// a window size inside the editor's limits.
+// Feeds arbitrary bytes to the UI settings reader, as a file on disk and,
+// when they are UTF-8, as text. Whatever the document holds, a reading gives
+// a skin of 0 or 1 and a window size inside the editor's limits.
 #include "editor/UiSettings.h"
+#include "engine/TextDecoding.h"
 
 #include <juce_events/juce_events.h>
 
@@ -41,9 +42,10 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
-    const auto fromText = veldtone::readUiSettings (text);
-    check (fromText);
+    // Only text that is strictly UTF-8 ever becomes a String; the file is
+    // read whatever it holds.
+    if (const auto text = veldtone::utf8Text (data, size))
+        check (veldtone::readUiSettings (*text));
 
     if (! scratchFile->replaceWithData (data, size))
         fail ("cannot write the scratch file");

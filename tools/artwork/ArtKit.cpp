@@ -118,46 +118,96 @@ juce::Rectangle<float> toRect (const veldtone::design::Rect& r) noexcept
 }
 
 //==============================================================================
-juce::Image renderMask (const juce::Path& shape, int width, int height)
+Picture::Picture (juce::Image::PixelFormat format, int designWidth, int designHeight, float pixelsPerDesignPixel)
+    : pixels (format, juce::roundToInt ((float) designWidth * pixelsPerDesignPixel), juce::roundToInt ((float) designHeight * pixelsPerDesignPixel), true),
+      scale (pixelsPerDesignPixel), width (designWidth), height (designHeight)
 {
-    juce::Image mask (juce::Image::SingleChannel, width, height, true);
+}
+
+juce::Point<float> Picture::toDesign (int px, int py) const noexcept
+{
+    if (scale == 1.0f)
+        return { (float) px, (float) py };
+
+    return { ((float) px + 0.5f) / scale - 0.5f, ((float) py + 0.5f) / scale - 0.5f };
+}
+
+juce::Path Picture::toPixels (const juce::Path& designShape) const
+{
+    auto shape = designShape;
+    if (scale != 1.0f)
+        shape.applyTransform (juce::AffineTransform::scale (scale));
+    return shape;
+}
+
+void Picture::useDesignCoordinates (juce::Graphics& g) const
+{
+    if (scale != 1.0f)
+        g.addTransform (juce::AffineTransform::scale (scale));
+}
+
+juce::Image renderMask (const Picture& target, const juce::Path& shape)
+{
+    juce::Image mask (juce::Image::SingleChannel, target.pixels.getWidth(), target.pixels.getHeight(), true);
     juce::Graphics g (mask);
     g.setColour (juce::Colours::white);
-    g.fillPath (shape);
+    g.fillPath (target.toPixels (shape));
     return mask;
 }
 
 namespace
 {
-void boxPass (std::vector<float>& data, int width, int height, int radius, bool horizontal)
+// One box pass: every value becomes the mean of the 2 * radius + 1 values
+// around it along a row (or a column), the end values standing in beyond the
+// ends. Both directions keep one running sum per line and add and remove the
+// values in the same order, so they give the same numbers; the columns are
+// summed side by side, a row at a time, which keeps the memory reads in order.
+void horizontalPass (std::vector<float>& data, int width, int height, int radius)
 {
-    if (radius <= 0)
-        return;
-
-    const auto length = horizontal ? width : height;
-    const auto lines = horizontal ? height : width;
-    std::vector<float> line ((size_t) length);
     const auto window = (float) (2 * radius + 1);
+    std::vector<float> padded ((size_t) (width + 2 * radius + 1));
 
-    for (int l = 0; l < lines; ++l)
+    for (int y = 0; y < height; ++y)
     {
-        const auto at = [&] (int i) -> float& {
-            return horizontal ? data[(size_t) (l * width + i)] : data[(size_t) (i * width + l)];
-        };
-
-        for (int i = 0; i < length; ++i)
-            line[(size_t) i] = at (i);
-
-        const auto sample = [&] (int i) { return line[(size_t) juce::jlimit (0, length - 1, i)]; };
+        auto* row = data.data() + (size_t) y * (size_t) width;
+        for (int i = -radius; i <= width + radius; ++i)
+            padded[(size_t) (i + radius)] = row[juce::jlimit (0, width - 1, i)];
 
         float sum = 0.0f;
-        for (int i = -radius; i <= radius; ++i)
-            sum += sample (i);
+        for (int i = 0; i <= 2 * radius; ++i)
+            sum += padded[(size_t) i];
 
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < width; ++i)
         {
-            at (i) = sum / window;
-            sum += sample (i + radius + 1) - sample (i - radius);
+            row[i] = sum / window;
+            sum += padded[(size_t) (i + 2 * radius + 1)] - padded[(size_t) i];
+        }
+    }
+}
+
+void verticalPass (std::vector<float>& data, int width, int height, int radius)
+{
+    const auto window = (float) (2 * radius + 1);
+    const std::vector<float> source (data);
+    const auto rowOf = [&] (int y) { return source.data() + (size_t) juce::jlimit (0, height - 1, y) * (size_t) width; };
+    std::vector<float> sums ((size_t) width, 0.0f);
+
+    for (int i = -radius; i <= radius; ++i)
+    {
+        const auto* row = rowOf (i);
+        for (size_t x = 0; x < (size_t) width; ++x)
+            sums[x] += row[x];
+    }
+
+    for (int y = 0; y < height; ++y)
+    {
+        auto* out = data.data() + (size_t) y * (size_t) width;
+        const auto* entering = rowOf (y + radius + 1);
+        const auto* leaving = rowOf (y - radius);
+        for (size_t x = 0; x < (size_t) width; ++x)
+        {
+            out[x] = sums[x] / window;
+            sums[x] += entering[x] - leaving[x];
         }
     }
 }
@@ -179,10 +229,13 @@ void blurMask (juce::Image& mask, float radius)
     const auto sigma = radius * 0.5f;
     const auto box = juce::jmax (0, (int) std::lround ((std::sqrt (4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
 
-    for (int pass = 0; pass < 3; ++pass)
+    if (box > 0)
     {
-        boxPass (data, width, height, box, true);
-        boxPass (data, width, height, box, false);
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            horizontalPass (data, width, height, box);
+            verticalPass (data, width, height, box);
+        }
     }
 
     const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::writeOnly);
@@ -191,8 +244,9 @@ void blurMask (juce::Image& mask, float radius)
             *pixels.getPixelPointer (x, y) = (juce::uint8) juce::jlimit (0, 255, (int) std::lround (data[(size_t) (y * width + x)]));
 }
 
-void compositeMask (juce::Image& target, const juce::Image& mask, juce::Colour colour, Blend blend)
+void compositeMask (Picture& picture, const juce::Image& mask, juce::Colour colour, Blend blend)
 {
+    auto& target = picture.pixels;
     const juce::Image::BitmapData dst (target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData src (mask, juce::Image::BitmapData::readOnly);
     const auto c = toRgb (colour);
@@ -201,7 +255,11 @@ void compositeMask (juce::Image& target, const juce::Image& mask, juce::Colour c
     {
         for (int x = 0; x < target.getWidth(); ++x)
         {
-            const auto m = (float) *src.getPixelPointer (x, y) / 255.0f * colour.getFloatAlpha();
+            const auto coverage = *src.getPixelPointer (x, y);
+            if (coverage == 0)
+                continue;
+
+            const auto m = (float) coverage / 255.0f * colour.getFloatAlpha();
             if (m <= 0.0f)
                 continue;
 
@@ -227,9 +285,9 @@ void compositeMask (juce::Image& target, const juce::Image& mask, juce::Colour c
     }
 }
 
-void shadeMask (juce::Image& target, const juce::Image& mask, juce::Rectangle<int> area,
-                const std::function<juce::Colour (int x, int y)>& shader)
+void shadeMask (Picture& picture, const juce::Image& mask, juce::Rectangle<int> area, const Shader& shader)
 {
+    auto& target = picture.pixels;
     area = area.getIntersection (target.getBounds());
     const juce::Image::BitmapData dst (target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData src (mask, juce::Image::BitmapData::readOnly);
@@ -242,40 +300,41 @@ void shadeMask (juce::Image& target, const juce::Image& mask, juce::Rectangle<in
             if (m == 0)
                 continue;
 
-            const auto colour = shader (x, y);
+            const auto at = picture.toDesign (x, y);
+            const auto colour = shader (at.x, at.y);
             auto* p = reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (x, y));
             p->blend (colour.withMultipliedAlpha ((float) m / 255.0f).getPixelARGB());
         }
     }
 }
 
-void softShadow (juce::Image& target, const juce::Path& shape, juce::Colour colour, float radius, juce::Point<float> offset)
+void softShadow (Picture& target, const juce::Path& shape, juce::Colour colour, float radius, juce::Point<float> offset)
 {
     auto moved = shape;
     moved.applyTransform (juce::AffineTransform::translation (offset.x, offset.y));
-    auto mask = renderMask (moved, target.getWidth(), target.getHeight());
-    blurMask (mask, radius);
+    auto mask = renderMask (target, moved);
+    blurMask (mask, radius * target.scale);
     compositeMask (target, mask, colour);
 }
 
-void softGlow (juce::Image& target, const juce::Path& shape, juce::Colour colour, float radius)
+void softGlow (Picture& target, const juce::Path& shape, juce::Colour colour, float radius)
 {
-    auto mask = renderMask (shape, target.getWidth(), target.getHeight());
-    blurMask (mask, radius);
+    auto mask = renderMask (target, shape);
+    blurMask (mask, radius * target.scale);
     compositeMask (target, mask, colour, Blend::screen);
 }
 
-void outlineGlow (juce::Image& target, const juce::Path& shape, float thickness, juce::Colour colour, float radius)
+void outlineGlow (Picture& target, const juce::Path& shape, float thickness, juce::Colour colour, float radius)
 {
     juce::Path stroke;
     juce::PathStrokeType (thickness).createStrokedPath (stroke, shape);
     softGlow (target, stroke, colour, radius);
 }
 
-void shadeShape (juce::Image& target, const juce::Path& shape, const std::function<juce::Colour (int x, int y)>& shader)
+void shadeShape (Picture& target, const juce::Path& shape, const Shader& shader)
 {
-    const auto mask = renderMask (shape, target.getWidth(), target.getHeight());
-    shadeMask (target, mask, shape.getBounds().getSmallestIntegerContainer().expanded (1), shader);
+    const auto mask = renderMask (target, shape);
+    shadeMask (target, mask, (shape.getBounds() * target.scale).getSmallestIntegerContainer().expanded (1), shader);
 }
 
 //==============================================================================

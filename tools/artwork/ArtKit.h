@@ -66,10 +66,35 @@ juce::Colour toColour (Rgb c, float alpha = 1.0f) noexcept;
 //==============================================================================
 juce::Rectangle<float> toRect (const veldtone::design::Rect& r) noexcept;
 
-/** The shape rendered as an anti-aliased coverage mask of the target's size. */
-juce::Image renderMask (const juce::Path& shape, int width, int height);
+/** A picture drawn in design coordinates (the pixels of the 1x artwork): its
+    image has scale pixels for every design pixel, so one drawing makes every
+    size. Paths, rectangles, radii and shader positions are all given in design
+    coordinates. */
+class Picture
+{
+public:
+    Picture (juce::Image::PixelFormat format, int designWidth, int designHeight, float pixelsPerDesignPixel);
 
-/** Blurs a single-channel mask in place (three box passes, close to a Gaussian of the given radius). */
+    juce::Image pixels;
+    const float scale;
+    const int width, height; // design pixels
+
+    juce::Rectangle<float> getBounds() const noexcept { return { (float) width, (float) height }; }
+
+    /** Where the centre of pixel (px, py) lies in design coordinates. */
+    juce::Point<float> toDesign (int px, int py) const noexcept;
+
+    /** The shape in pixel coordinates. */
+    juce::Path toPixels (const juce::Path& designShape) const;
+
+    /** Makes a Graphics on the picture's pixels take design coordinates. */
+    void useDesignCoordinates (juce::Graphics& g) const;
+};
+
+/** The shape rendered as an anti-aliased coverage mask of the picture's pixel size. */
+juce::Image renderMask (const Picture& target, const juce::Path& shape);
+
+/** Blurs a single-channel mask in place (three box passes, close to a Gaussian of the given radius in pixels). */
 void blurMask (juce::Image& mask, float radius);
 
 enum class Blend
@@ -78,24 +103,26 @@ enum class Blend
     screen  // light added, never darker: glows
 };
 
-/** Paints colour through a coverage mask onto an ARGB image. */
-void compositeMask (juce::Image& target, const juce::Image& mask, juce::Colour colour, Blend blend = Blend::normal);
+/** Paints colour through a coverage mask onto an ARGB picture. */
+void compositeMask (Picture& target, const juce::Image& mask, juce::Colour colour, Blend blend = Blend::normal);
 
-/** Paints a per-pixel colour (with its own alpha) through a coverage mask, only inside area. */
-void shadeMask (juce::Image& target, const juce::Image& mask, juce::Rectangle<int> area,
-                const std::function<juce::Colour (int x, int y)>& shader);
+/** Colour of a pixel from its centre's design coordinates. */
+using Shader = std::function<juce::Colour (float x, float y)>;
+
+/** Paints a per-pixel colour (with its own alpha) through a coverage mask, only inside the pixel area. */
+void shadeMask (Picture& target, const juce::Image& mask, juce::Rectangle<int> pixelArea, const Shader& shader);
 
 /** A soft shadow of the shape: blurred, offset, in the given colour. */
-void softShadow (juce::Image& target, const juce::Path& shape, juce::Colour colour, float radius, juce::Point<float> offset);
+void softShadow (Picture& target, const juce::Path& shape, juce::Colour colour, float radius, juce::Point<float> offset);
 
 /** A soft glow around the shape, screened onto the picture. */
-void softGlow (juce::Image& target, const juce::Path& shape, juce::Colour colour, float radius);
+void softGlow (Picture& target, const juce::Path& shape, juce::Colour colour, float radius);
 
 /** A glow along the outline of the shape (its stroke), screened onto the picture. */
-void outlineGlow (juce::Image& target, const juce::Path& shape, float thickness, juce::Colour colour, float radius);
+void outlineGlow (Picture& target, const juce::Path& shape, float thickness, juce::Colour colour, float radius);
 
 /** Fills the shape pixel by pixel with shader, anti-aliased at its edges. */
-void shadeShape (juce::Image& target, const juce::Path& shape, const std::function<juce::Colour (int x, int y)>& shader);
+void shadeShape (Picture& target, const juce::Path& shape, const Shader& shader);
 
 //==============================================================================
 /** The outline of a line of text laid into box, as a path. */

@@ -20,10 +20,9 @@ using veldtone::design::Canvas;
 constexpr float pi = juce::MathConstants<float>::pi;
 
 //==============================================================================
-void paintNebula (juce::Image& img)
+void paintNebula (Picture& img)
 {
-    const auto width = img.getWidth(), height = img.getHeight();
-    const auto W = (float) width, H = (float) height;
+    const auto W = (float) img.width, H = (float) img.height;
 
     const auto deep0 = toRgb (juce::Colour (0xFF020413u));
     const auto deep1 = toRgb (juce::Colour (0xFF060F2Fu));
@@ -39,13 +38,14 @@ void paintNebula (juce::Image& img)
         return std::exp (-(dx * dx + dy * dy));
     };
 
-    const juce::Image::BitmapData pixels (img, juce::Image::BitmapData::writeOnly);
+    const juce::Image::BitmapData pixels (img.pixels, juce::Image::BitmapData::writeOnly);
 
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < img.pixels.getHeight(); ++y)
     {
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < img.pixels.getWidth(); ++x)
         {
-            const auto fx = (float) x, fy = (float) y;
+            const auto at = img.toDesign (x, y);
+            const auto fx = at.x, fy = at.y;
             const auto t = (fx * W + fy * H) / (W * W + H * H);
             auto colour = t < 0.48f ? mix (deep0, deep1, t / 0.48f) : mix (deep1, deep2, (t - 0.48f) / 0.52f);
 
@@ -106,9 +106,10 @@ void paintSparkle (juce::Graphics& g, juce::Point<float> c, float radius, juce::
     g.fillEllipse (juce::Rectangle<float> (2.2f, 2.2f).withCentre (c));
 }
 
-void paintStars (juce::Image& img, juce::Rectangle<float> area, std::uint64_t seed, int faint, int bright)
+void paintStars (Picture& img, juce::Rectangle<float> area, std::uint64_t seed, int faint, int bright)
 {
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     Rng rng (seed);
 
     for (int s = 0; s < faint; ++s)
@@ -139,22 +140,23 @@ void paintStars (juce::Image& img, juce::Rectangle<float> area, std::uint64_t se
 
 //==============================================================================
 /** A dark glass plate with a soft shadow, a magenta halo and a cyan edge. */
-void paintGlassPlate (juce::Image& img, juce::Rectangle<float> r, float corner, int seed, float haloAlpha)
+void paintGlassPlate (Picture& img, juce::Rectangle<float> r, float corner, int seed, float haloAlpha)
 {
     const auto shape = roundedRect (r, corner);
     softShadow (img, shape, juce::Colours::black.withAlpha (0.7f), 22.0f, { 0.0f, 9.0f });
     outlineGlow (img, shape, 3.0f, Palette::magenta.withAlpha (haloAlpha), 16.0f);
 
     const auto indigo = toRgb (Palette::indigo), midnight = toRgb (Palette::midnight), violet = toRgb (Palette::violet);
-    shadeShape (img, shape, [=] (int x, int y) {
-        const auto u = ((float) x - r.getX()) / r.getWidth(), v = ((float) y - r.getY()) / r.getHeight();
-        const auto haze = 0.5f + 0.5f * fbm ((float) x / 180.0f, (float) y / 180.0f, 4, seed);
+    shadeShape (img, shape, [=] (float x, float y) {
+        const auto u = (x - r.getX()) / r.getWidth(), v = (y - r.getY()) / r.getHeight();
+        const auto haze = 0.5f + 0.5f * fbm (x / 180.0f, y / 180.0f, 4, seed);
         auto c = mix (indigo, midnight, juce::jlimit (0.0f, 1.0f, 0.5f * (u + v)));
         c = c + violet * (0.07f * haze * (1.0f - v));
         return toColour (c, 0.74f);
     });
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.075f), r.getTopLeft(),
                                              juce::Colours::white.withAlpha (0.0f), { r.getX(), r.getY() + 0.42f * r.getHeight() }, false));
     g.fillRoundedRectangle (r.reduced (1.5f), corner - 1.0f);
@@ -174,16 +176,17 @@ void paintGlassPlate (juce::Image& img, juce::Rectangle<float> r, float corner, 
     g.drawLine (r.getRight() - corner - accent, r.getBottom() - 0.6f, r.getRight() - corner, r.getBottom() - 0.6f, 1.6f);
 }
 
-void paintGlowText (juce::Image& img, const juce::Path& text, juce::Colour glow, juce::Colour top, juce::Colour bottom, float glowRadius)
+void paintGlowText (Picture& img, const juce::Path& text, juce::Colour glow, juce::Colour top, juce::Colour bottom, float glowRadius)
 {
     softGlow (img, text, glow, glowRadius);
     const auto b = text.getBounds();
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setGradientFill (juce::ColourGradient (top, b.getTopLeft(), bottom, b.getBottomLeft(), false));
     g.fillPath (text);
 }
 
-void paintCaption (juce::Image& img, const juce::String& text, juce::Rectangle<float> box, juce::Justification just,
+void paintCaption (Picture& img, const juce::String& text, juce::Rectangle<float> box, juce::Justification just,
                    float height = 13.0f, float kerning = 0.16f)
 {
     const auto path = textPath (text, height, true, box, just, kerning);
@@ -191,7 +194,7 @@ void paintCaption (juce::Image& img, const juce::String& text, juce::Rectangle<f
                    Palette::starlight.interpolatedWith (Palette::cyan, 0.35f).withAlpha (0.9f), 5.0f);
 }
 
-void paintPanel (juce::Image& img, juce::Rectangle<float> p, const juce::String& title, int seed)
+void paintPanel (Picture& img, juce::Rectangle<float> p, const juce::String& title, int seed)
 {
     paintGlassPlate (img, p, 8.0f, seed, 0.45f);
 
@@ -199,7 +202,8 @@ void paintPanel (juce::Image& img, juce::Rectangle<float> p, const juce::String&
     const auto path = textPath (title, 14.0f, true, titleBox.translated (0, 1), juce::Justification::centred, 0.2f);
     paintGlowText (img, path, Palette::cyan.withAlpha (0.6f), Palette::cyan.brighter (0.3f), Palette::cyan, 6.0f);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     const auto ruleY = (float) (int) titleBox.getBottom();
     juce::ColourGradient rule (Palette::magenta.withAlpha (0.0f), { titleBox.getX(), ruleY },
                                Palette::cyan.withAlpha (0.0f), { titleBox.getRight(), ruleY }, false);
@@ -222,7 +226,7 @@ void paintPanel (juce::Image& img, juce::Rectangle<float> p, const juce::String&
 
 
 /** A small ringed planet floating in the header's left wing. */
-void paintPlanet (juce::Image& img, juce::Point<float> centre, float radius)
+void paintPlanet (Picture& img, juce::Point<float> centre, float radius)
 {
     const auto tilt = juce::AffineTransform::rotation (-0.28f, centre.x, centre.y);
     juce::Path ring;
@@ -237,9 +241,10 @@ void paintPlanet (juce::Image& img, juce::Point<float> centre, float radius)
 
     // The back half of the ring first, then the planet, then the front half.
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         g.saveState();
-        g.reduceClipRegion (juce::Rectangle<int> (0, 0, img.getWidth(), (int) centre.y));
+        g.reduceClipRegion (juce::Rectangle<int> (0, 0, img.width, (int) centre.y));
         g.setGradientFill (juce::ColourGradient (Palette::magenta.withAlpha (0.8f), centre.translated (-2 * radius, 0),
                                                  Palette::cyan.withAlpha (0.8f), centre.translated (2 * radius, 0), false));
         g.fillPath (ringStroke);
@@ -247,8 +252,8 @@ void paintPlanet (juce::Image& img, juce::Point<float> centre, float radius)
     }
 
     const auto deep = toRgb (juce::Colour (0xFF1B0F4Au)), cyan = toRgb (Palette::cyan), violet = toRgb (Palette::violet);
-    shadeShape (img, sphere, [=] (int x, int y) {
-        const auto dx = ((float) x - centre.x) / radius, dy = ((float) y - centre.y) / radius;
+    shadeShape (img, sphere, [=] (float x, float y) {
+        const auto dx = (x - centre.x) / radius, dy = (y - centre.y) / radius;
         const auto lit = juce::jlimit (0.0f, 1.0f, 0.55f - 0.6f * dx - 0.45f * dy);
         const auto bands = 0.5f + 0.5f * fbm (dx * 1.2f, dy * 6.0f + 0.8f * dx, 4, 606);
         auto c = mix (violet, cyan, bands);
@@ -256,16 +261,17 @@ void paintPlanet (juce::Image& img, juce::Point<float> centre, float radius)
         return toColour (c);
     });
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.saveState();
-    g.reduceClipRegion (juce::Rectangle<int> (0, (int) centre.y, img.getWidth(), img.getHeight()));
+    g.reduceClipRegion (juce::Rectangle<int> (0, (int) centre.y, img.width, img.height));
     g.setGradientFill (juce::ColourGradient (Palette::magenta, centre.translated (-2 * radius, 0), Palette::cyan, centre.translated (2 * radius, 0), false));
     g.fillPath (ringStroke);
     g.restoreState();
 }
 
 //==============================================================================
-void paintKnobWell (juce::Image& img, juce::Rectangle<float> knob)
+void paintKnobWell (Picture& img, juce::Rectangle<float> knob)
 {
     const auto c = knob.getCentre();
     const auto well = juce::Rectangle<float> (128.0f, 128.0f).withCentre (c);
@@ -274,7 +280,8 @@ void paintKnobWell (juce::Image& img, juce::Rectangle<float> knob)
     socket.addEllipse (well);
     outlineGlow (img, socket, 2.0f, Palette::violet.withAlpha (0.45f), 8.0f);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.75f), c, juce::Colour (0xFF05071Cu).withAlpha (0.35f),
                                              c.translated (64.0f, 0), true));
     g.fillEllipse (well);
@@ -291,21 +298,23 @@ void paintKnobWell (juce::Image& img, juce::Rectangle<float> knob)
     }
 }
 
-void paintSlot (juce::Image& img, juce::Rectangle<float> r, float grow, float corner)
+void paintSlot (Picture& img, juce::Rectangle<float> r, float grow, float corner)
 {
     const auto outer = r.expanded (grow);
     outlineGlow (img, roundedRect (outer, corner), 1.5f, Palette::cyan.withAlpha (0.35f), 6.0f);
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (juce::Colour (0xFF04051Au).withAlpha (0.92f));
     g.fillRoundedRectangle (outer, corner);
     g.setColour (Palette::violet.withAlpha (0.55f));
     g.drawRoundedRectangle (outer.reduced (0.5f), corner, 1.0f);
 }
 
-void paintSliderLane (juce::Image& img, juce::Rectangle<float> r)
+void paintSliderLane (Picture& img, juce::Rectangle<float> r)
 {
     const auto lane = juce::Rectangle<float> (r.getX() - 2, r.getCentreY() - 17, r.getWidth() + 4, 34);
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     juce::ColourGradient shade (juce::Colours::black.withAlpha (0.0f), lane.getTopLeft(), juce::Colours::black.withAlpha (0.0f), lane.getTopRight(), false);
     shade.addColour (0.08, juce::Colours::black.withAlpha (0.34f));
     shade.addColour (0.92, juce::Colours::black.withAlpha (0.34f));
@@ -314,7 +323,7 @@ void paintSliderLane (juce::Image& img, juce::Rectangle<float> r)
 }
 
 //==============================================================================
-void paintMallet (juce::Image& img, juce::Rectangle<float> m)
+void paintMallet (Picture& img, juce::Rectangle<float> m)
 {
     const auto cx = m.getCentreX(), cy = m.getCentreY();
     const juce::Point<float> handleStart (cx - 0.23f * m.getWidth(), cy + 0.30f * m.getHeight());
@@ -337,7 +346,8 @@ void paintMallet (juce::Image& img, juce::Rectangle<float> m)
     softGlow (img, headShape, Palette::magenta.withAlpha (0.75f), 18.0f);
 
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xFFFF65BDu), { m.getX(), m.getBottom() }, Palette::cyan, { m.getRight(), m.getY() }, false));
         g.fillPath (handleShape);
         g.setColour (juce::Colours::white.withAlpha (0.45f));
@@ -347,20 +357,21 @@ void paintMallet (juce::Image& img, juce::Rectangle<float> m)
     }
 
     const auto warm = toRgb (juce::Colour (0xFFFF6A4Cu)), violet = toRgb (Palette::violet), pink = toRgb (juce::Colour (0xFFFFB0E0u));
-    shadeShape (img, headShape, [=] (int x, int y) {
-        const auto u = ((float) x - head.getX()) / head.getWidth(), v = ((float) y - head.getY()) / head.getHeight();
+    shadeShape (img, headShape, [=] (float x, float y) {
+        const auto u = (x - head.getX()) / head.getWidth(), v = (y - head.getY()) / head.getHeight();
         auto c = mix (warm, violet, juce::jlimit (0.0f, 1.0f, 0.55f * u + 0.6f * v));
         const auto dx = u - 0.34f, dy = v - 0.28f;
         const auto light = std::exp (-(dx * dx + dy * dy) * 9.0f);
         c = mix (c, pink, 0.65f * light);
-        const auto swirl = 0.5f + 0.5f * fbm ((float) x / 9.0f, (float) y / 9.0f, 3, 71);
+        const auto swirl = 0.5f + 0.5f * fbm (x / 9.0f, y / 9.0f, 3, 71);
         c = c * (0.85f + 0.25f * swirl);
         const auto ex = 2.0f * u - 1.0f, ey = 2.0f * v - 1.0f;
         c = c * (1.0f - 0.35f * juce::jlimit (0.0f, 1.0f, ex * ex + ey * ey));
         return toColour (c);
     });
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::cyan.withAlpha (0.85f));
     g.drawEllipse (head, 1.2f);
     g.setColour (juce::Colours::white.withAlpha (0.85f));
@@ -369,7 +380,7 @@ void paintMallet (juce::Image& img, juce::Rectangle<float> m)
 }
 
 //==============================================================================
-void paintBarFrame (juce::Image& img, juce::Rectangle<float> a)
+void paintBarFrame (Picture& img, juce::Rectangle<float> a)
 {
     const auto shape = roundedRect (a, 12.0f);
     softShadow (img, shape, juce::Colours::black.withAlpha (0.75f), 26.0f, { 0.0f, 10.0f });
@@ -377,17 +388,18 @@ void paintBarFrame (juce::Image& img, juce::Rectangle<float> a)
 
     const auto top = toRgb (juce::Colour (0xFF0C092Au)), bottom = toRgb (juce::Colour (0xFF04081Bu));
     const auto cyan = toRgb (Palette::cyan), magenta = toRgb (Palette::magenta);
-    shadeShape (img, shape, [=] (int x, int y) {
-        const auto u = ((float) x - a.getX()) / a.getWidth(), v = ((float) y - a.getY()) / a.getHeight();
+    shadeShape (img, shape, [=] (float x, float y) {
+        const auto u = (x - a.getX()) / a.getWidth(), v = (y - a.getY()) / a.getHeight();
         auto c = mix (top, bottom, juce::jlimit (0.0f, 1.0f, 0.5f * (u + v)));
-        const auto haze = smoothstep (0.0f, 0.8f, fbm ((float) x / 260.0f, (float) y / 260.0f, 5, 91));
+        const auto haze = smoothstep (0.0f, 0.8f, fbm (x / 260.0f, y / 260.0f, 5, 91));
         c = c + mix (magenta, cyan, u) * (0.16f * haze);
         return toColour (c, 0.95f);
     });
 
     paintStars (img, a.reduced (10), 0x4B455953, 260, 6);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::magenta.withAlpha (0.28f));
     g.drawRoundedRectangle (a.expanded (1.5f), 13.0f, 2.5f);
     juce::ColourGradient edge (Palette::cyan.withAlpha (0.85f), a.getTopLeft(), Palette::violet.withAlpha (0.8f), a.getBottomRight(), false);
@@ -395,7 +407,7 @@ void paintBarFrame (juce::Image& img, juce::Rectangle<float> a)
     g.drawRoundedRectangle (a.reduced (0.8f), 12.0f, 1.2f);
 }
 
-void paintRails (juce::Image& img, juce::Rectangle<float> a)
+void paintRails (Picture& img, juce::Rectangle<float> a)
 {
     const auto y1 = a.getY() + 0.31f * a.getHeight(), y2 = a.getY() + 0.70f * a.getHeight();
     const auto x1 = a.getX() + 20, x2 = a.getRight() - 20;
@@ -407,7 +419,8 @@ void paintRails (juce::Image& img, juce::Rectangle<float> a)
         softShadow (img, rail, juce::Colours::black.withAlpha (0.9f), 8.0f, { 0, 4 });
         softGlow (img, rail, Palette::violet.withAlpha (0.6f), 10.0f);
 
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         juce::ColourGradient tube (juce::Colour (0xFF2A1247u), { x1, y - 3.5f }, juce::Colour (0xFF0A0A24u), { x1, y + 3.5f }, false);
         tube.addColour (0.35, juce::Colour (0xFF5A3C9Au));
         g.setGradientFill (tube);
@@ -417,7 +430,7 @@ void paintRails (juce::Image& img, juce::Rectangle<float> a)
     }
 }
 
-void paintCrystalBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::Rectangle<float> frame)
+void paintCrystalBar (Picture& img, juce::Rectangle<float> r, int i, juce::Rectangle<float> frame)
 {
     const auto bright = veldtone::brightCrystalColours[(size_t) i];
     const auto deep = veldtone::deepCrystalColours[(size_t) i];
@@ -432,15 +445,15 @@ void paintCrystalBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::R
     const auto white = toRgb (Palette::starlight);
     const auto streakTint = (i % 3 == 0) ? ember : (i % 2 == 0 ? cyan : magenta);
 
-    shadeShape (img, shape, [=] (int x, int y) {
-        const auto u = ((float) x - r.getX()) / r.getWidth(), v = ((float) y - r.getY()) / r.getHeight();
+    shadeShape (img, shape, [=] (float x, float y) {
+        const auto u = (x - r.getX()) / r.getWidth(), v = (y - r.getY()) / r.getHeight();
         // Diagonal body gradient through the blended middle stop.
         const auto dx = r.getWidth(), dy = r.getHeight();
-        const auto t = juce::jlimit (0.0f, 1.0f, (((float) x - r.getX()) * dx + ((float) y - r.getY()) * dy) / (dx * dx + dy * dy));
+        const auto t = juce::jlimit (0.0f, 1.0f, ((x - r.getX()) * dx + (y - r.getY()) * dy) / (dx * dx + dy * dy));
         auto c = t < 0.48f ? mix (c1, mid, t / 0.48f) : mix (mid, c2, (t - 0.48f) / 0.52f);
 
         // Inner nebula: swirls of light suspended in the crystal.
-        const auto px = (float) x / 38.0f, py = (float) y / 38.0f;
+        const auto px = x / 38.0f, py = y / 38.0f;
         const auto warp = fbm (px * 0.8f, py * 0.8f, 3, 200 + i);
         const auto n = smoothstep (-0.1f, 0.8f, fbm (px + 1.5f * warp, py * 0.6f + warp, 5, 300 + i));
         c = c + streakTint * (0.32f * n) + white * (0.18f * std::pow (ridged (px * 1.3f, py * 0.7f + warp, 4, 400 + i), 6.0f));
@@ -462,7 +475,8 @@ void paintCrystalBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::R
     // Stars inside the crystal.
     paintStars (img, r.reduced (6.0f, 8.0f).withTrimmedBottom (32.0f), (std::uint64_t) (0x53544152 + 3571 * i), 22, 1);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.32f), r.getTopLeft(),
                                              juce::Colours::white.withAlpha (0.0f), { r.getX(), r.getY() + 0.38f * r.getHeight() }, false));
     g.fillRoundedRectangle (r.reduced (2.2f), 5.0f);
@@ -505,7 +519,7 @@ void paintCrystalBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::R
 //==============================================================================
 /** The title and its ornaments, drawn in logo coordinates (logoWidth x logoHeight)
     and stretched into box, as the editor stretches the logo image. */
-void paintCosmicTitle (juce::Image& img, juce::Rectangle<float> box)
+void paintCosmicTitle (Picture& img, juce::Rectangle<float> box)
 {
     const auto toBox = juce::AffineTransform::scale (box.getWidth() / (float) logoWidth, box.getHeight() / (float) logoHeight)
                            .translated (box.getX(), box.getY());
@@ -519,7 +533,8 @@ void paintCosmicTitle (juce::Image& img, juce::Rectangle<float> box)
     ringStroke.applyTransform (toBox);
     softGlow (img, ringStroke, Palette::violet.withAlpha (0.8f), 18.0f * scale + 2.0f);
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         juce::ColourGradient orbit (Palette::cyan.withAlpha (0.9f), box.getTopLeft(), Palette::magenta.withAlpha (0.9f), box.getTopRight(), false);
         orbit.addColour (0.5, Palette::violet.withAlpha (0.4f));
         g.setGradientFill (orbit);
@@ -533,17 +548,18 @@ void paintCosmicTitle (juce::Image& img, juce::Rectangle<float> box)
 
     const auto b = title.getBounds();
     const auto starlight = toRgb (Palette::starlight), cyan = toRgb (Palette::cyan), violet = toRgb (Palette::violet), magenta = toRgb (Palette::magenta);
-    shadeShape (img, title, [=] (int x, int y) {
-        const auto v = ((float) y - b.getY()) / b.getHeight(), u = ((float) x - b.getX()) / b.getWidth();
+    shadeShape (img, title, [=] (float x, float y) {
+        const auto v = (y - b.getY()) / b.getHeight(), u = (x - b.getX()) / b.getWidth();
         auto c = v < 0.5f ? mix (starlight, cyan, v / 0.5f) : mix (cyan, mix (violet, magenta, u), (v - 0.5f) / 0.5f);
-        const auto shimmer = 0.5f + 0.5f * fbm ((float) x / (30.0f * scale + 1.0f), (float) y / (30.0f * scale + 1.0f), 3, 501);
+        const auto shimmer = 0.5f + 0.5f * fbm (x / (30.0f * scale + 1.0f), y / (30.0f * scale + 1.0f), 3, 501);
         c = c * (0.88f + 0.2f * shimmer);
         if (std::abs (v - 0.47f) < 0.035f)
             c = mix (c, starlight, 0.6f);
         return toColour (c);
     });
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (juce::Colours::white.withAlpha (0.5f));
     g.strokePath (title, juce::PathStrokeType (juce::jmax (0.6f, 1.6f * scale)));
 
@@ -566,13 +582,13 @@ void paintCosmicTitle (juce::Image& img, juce::Rectangle<float> box)
 } // namespace
 
 //==============================================================================
-juce::Image drawCosmicBackground()
+juce::Image drawCosmicBackground (float scale)
 {
     const auto& canvas = veldtone::design::cosmic;
-    juce::Image img (juce::Image::ARGB, canvas.width, canvas.height, true);
+    Picture img (juce::Image::ARGB, canvas.width, canvas.height, scale);
 
     paintNebula (img);
-    paintStars (img, img.getBounds().toFloat(), 0x56454C44ull, 2600, 26);
+    paintStars (img, img.getBounds(), 0x56454C44ull, 2600, 26);
 
     paintGlassPlate (img, toRect (canvas.headerArea), 10.0f, 31, 0.5f);
     paintStars (img, toRect (canvas.headerArea).reduced (8), 0x48445231ull, 90, 3);
@@ -612,14 +628,14 @@ juce::Image drawCosmicBackground()
     for (int i = 0; i < veldtone::numBars; ++i)
         paintCrystalBar (img, toRect (canvas.bar (i)), i, frame);
 
-    return img.convertedToFormat (juce::Image::RGB);
+    return img.pixels.convertedToFormat (juce::Image::RGB);
 }
 
-juce::Image drawCosmicLogo()
+juce::Image drawCosmicLogo (float scale)
 {
-    juce::Image img (juce::Image::ARGB, logoWidth, logoHeight, true);
-    paintCosmicTitle (img, img.getBounds().toFloat());
-    return img;
+    Picture img (juce::Image::ARGB, logoWidth, logoHeight, scale);
+    paintCosmicTitle (img, img.getBounds());
+    return img.pixels;
 }
 
 } // namespace artwork

@@ -1,34 +1,64 @@
 #include "tools/artwork/Artwork.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <vector>
 
 namespace artwork
 {
 
-bool writePng (const juce::Image& image, const juce::File& file)
+std::vector<ArtworkFile> artworkFiles()
 {
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk())
-        return false;
+    using Kind = ArtworkFile::Kind;
+    std::vector<ArtworkFile> files;
 
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, out);
+    for (const auto scale : { 1, 2 })
+    {
+        const juce::String suffix = scale == 1 ? "" : "_" + juce::String (scale) + "x";
+        files.push_back ({ Kind::cosmicBackground, scale, "cosmic_interface_bg" + suffix + ".png", "cosmic" });
+        files.push_back ({ Kind::cosmicLogo, scale, "cosmic_logo" + suffix + ".png", "cosmic" });
+        files.push_back ({ Kind::woodenBackground, scale, "wooden_interface_bg" + suffix + ".png", "wooden" });
+        files.push_back ({ Kind::woodenLogo, scale, "wooden_logo" + suffix + ".jpg", "wooden" });
+    }
+
+    return files;
 }
 
-bool writeProgressiveJpeg (const juce::Image& image, const juce::File& file, int quality)
+juce::MemoryBlock encodeArtworkFile (const ArtworkFile& file)
 {
-    auto* handle = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
-    if (handle == nullptr)
-        return false;
+    const auto scale = (float) file.scale;
 
+    switch (file.kind)
+    {
+        case ArtworkFile::Kind::cosmicBackground: return encodePng (drawCosmicBackground (scale));
+        case ArtworkFile::Kind::cosmicLogo:       return encodePng (drawCosmicLogo (scale));
+        case ArtworkFile::Kind::woodenBackground: return encodePng (drawWoodenBackground (scale));
+        case ArtworkFile::Kind::woodenLogo:       return encodeProgressiveJpeg (drawWoodenLogo (scale), 92);
+    }
+
+    return {};
+}
+
+juce::MemoryBlock encodePng (const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat png;
+    if (! png.writeImageToStream (image, out))
+        return {};
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock encodeProgressiveJpeg (const juce::Image& image, int quality)
+{
     jpeg_compress_struct cinfo {};
     jpeg_error_mgr errors {};
     cinfo.err = jpeg_std_error (&errors);
     jpeg_create_compress (&cinfo);
-    jpeg_stdio_dest (&cinfo, handle);
+
+    unsigned char* buffer = nullptr;
+    unsigned long bufferSize = 0;
+    jpeg_mem_dest (&cinfo, &buffer, &bufferSize);
 
     cinfo.image_width = (JDIMENSION) image.getWidth();
     cinfo.image_height = (JDIMENSION) image.getHeight();
@@ -58,8 +88,10 @@ bool writeProgressiveJpeg (const juce::Image& image, const juce::File& file, int
     }
 
     jpeg_finish_compress (&cinfo);
+    juce::MemoryBlock bytes (buffer, (size_t) bufferSize);
     jpeg_destroy_compress (&cinfo);
-    return std::fclose (handle) == 0;
+    std::free (buffer);
+    return bytes;
 }
 
 } // namespace artwork

@@ -30,23 +30,24 @@ Rgb wood (float along, float across, int seed, Rgb dark, Rgb light, float ringWi
     return mix (dark, light, t);
 }
 
-void fillWood (juce::Image& img, const juce::Path& shape, int seed, juce::Colour darkColour, juce::Colour lightColour,
+void fillWood (Picture& img, const juce::Path& shape, int seed, juce::Colour darkColour, juce::Colour lightColour,
                bool vertical, float ringWidth = 11.0f, float shadeTop = 1.0f, float shadeBottom = 1.0f)
 {
     const auto dark = toRgb (darkColour), light = toRgb (lightColour);
     const auto b = shape.getBounds();
-    shadeShape (img, shape, [=] (int x, int y) {
-        const auto along = vertical ? (float) y : (float) x;
-        const auto across = vertical ? (float) x : (float) y;
-        const auto v = ((float) y - b.getY()) / juce::jmax (1.0f, b.getHeight());
+    shadeShape (img, shape, [=] (float x, float y) {
+        const auto along = vertical ? y : x;
+        const auto across = vertical ? x : y;
+        const auto v = (y - b.getY()) / juce::jmax (1.0f, b.getHeight());
         return toColour (wood (along, across, seed, dark, light, ringWidth) * (shadeTop + (shadeBottom - shadeTop) * v));
     });
 }
 
 /** Light on the top-left edge and shade on the bottom-right: a raised board. */
-void paintBevel (juce::Image& img, juce::Rectangle<float> r, float corner, float strength)
+void paintBevel (Picture& img, juce::Rectangle<float> r, float corner, float strength)
 {
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.28f * strength), r.getTopLeft(),
                                              juce::Colours::white.withAlpha (0.0f), r.getTopLeft().translated (0, 14), false));
     g.drawRoundedRectangle (r.reduced (1.0f), corner, 2.0f);
@@ -55,20 +56,20 @@ void paintBevel (juce::Image& img, juce::Rectangle<float> r, float corner, float
 }
 
 /** A dark recess with its inner shadow under the top-left rim. */
-void paintRecess (juce::Image& img, const juce::Path& shape, float depth)
+void paintRecess (Picture& img, const juce::Path& shape, float depth)
 {
-    auto mask = renderMask (shape, img.getWidth(), img.getHeight());
-    juce::Image inner (juce::Image::SingleChannel, img.getWidth(), img.getHeight(), true);
+    const auto mask = renderMask (img, shape);
+    juce::Image inner (juce::Image::SingleChannel, img.pixels.getWidth(), img.pixels.getHeight(), true);
     {
         // Coverage of the shape minus a blurred, offset copy of itself: the rim's shadow.
         auto moved = shape;
         moved.applyTransform (juce::AffineTransform::translation (2.0f * depth, 3.0f * depth));
-        auto shifted = renderMask (moved, img.getWidth(), img.getHeight());
-        blurMask (shifted, 4.0f * depth);
+        auto shifted = renderMask (img, moved);
+        blurMask (shifted, 4.0f * depth * img.scale);
         const juce::Image::BitmapData m (mask, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData s (shifted, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData out (inner, juce::Image::BitmapData::writeOnly);
-        const auto area = shape.getBounds().getSmallestIntegerContainer().expanded (2).getIntersection (img.getBounds());
+        const auto area = (shape.getBounds() * img.scale).getSmallestIntegerContainer().expanded (2).getIntersection (img.pixels.getBounds());
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
                 *out.getPixelPointer (x, y) = (juce::uint8) juce::jmax (0, (int) *m.getPixelPointer (x, y) - (int) *s.getPixelPointer (x, y));
@@ -90,9 +91,10 @@ void paintScrew (juce::Graphics& g, juce::Point<float> c, float radius, float an
     g.drawLine ({ c - d, c + d }, 1.3f);
 }
 
-void paintEngravedText (juce::Image& img, const juce::Path& text, juce::Colour fill, float depth = 1.0f)
+void paintEngravedText (Picture& img, const juce::Path& text, juce::Colour fill, float depth = 1.0f)
 {
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (juce::Colours::black.withAlpha (0.75f));
     g.fillPath (text, juce::AffineTransform::translation (0.0f, depth));
     g.setColour (juce::Colours::white.withAlpha (0.10f));
@@ -101,43 +103,49 @@ void paintEngravedText (juce::Image& img, const juce::Path& text, juce::Colour f
     g.fillPath (text);
 }
 
-void paintCaption (juce::Image& img, const juce::String& text, juce::Rectangle<float> box, juce::Justification just,
+void paintCaption (Picture& img, const juce::String& text, juce::Rectangle<float> box, juce::Justification just,
                    float height = 13.0f, float kerning = 0.14f)
 {
     paintEngravedText (img, textPath (text, height, true, box, just, kerning), Palette::cream.withAlpha (0.95f));
 }
 
 //==============================================================================
-void paintBackdrop (juce::Image& img)
+void paintBackdrop (Picture& img)
 {
-    const auto W = (float) img.getWidth(), H = (float) img.getHeight();
+    const auto W = (float) img.width, H = (float) img.height;
     const auto dark = toRgb (juce::Colour (0xFF140A06u)), light = toRgb (juce::Colour (0xFF4E2A16u));
-    const juce::Image::BitmapData pixels (img, juce::Image::BitmapData::writeOnly);
+    const juce::Image::BitmapData pixels (img.pixels, juce::Image::BitmapData::writeOnly);
 
-    for (int y = 0; y < img.getHeight(); ++y)
+    for (int py = 0; py < img.pixels.getHeight(); ++py)
     {
-        for (int x = 0; x < img.getWidth(); ++x)
+        for (int px = 0; px < img.pixels.getWidth(); ++px)
         {
-            // Planks 120 pixels high, each its own piece of wood.
-            const auto plank = y / 120;
-            auto c = wood ((float) x + 913.0f * (float) plank, (float) y, 700 + plank, dark, light, 13.0f);
-            if (y % 120 == 0)
+            const auto at = img.toDesign (px, py);
+            const auto x = at.x, y = juce::jmax (0.0f, at.y);
+
+            // Planks 120 pixels high, each its own piece of wood, with a dark seam
+            // along the top of each.
+            const auto row = (int) std::floor (y);
+            const auto plank = row / 120;
+            auto c = wood (x + 913.0f * (float) plank, y, 700 + plank, dark, light, 13.0f);
+            if (row % 120 == 0)
                 c = c * 0.45f;
-            const auto vx = (float) x / W - 0.5f, vy = (float) y / H - 0.5f;
+            const auto vx = x / W - 0.5f, vy = y / H - 0.5f;
             c = c * (1.0f - 0.8f * (vx * vx + vy * vy));
-            *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y)) = toColour (c).getPixelARGB();
+            *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (px, py)) = toColour (c).getPixelARGB();
         }
     }
 }
 
-void paintBoard (juce::Image& img, juce::Rectangle<float> r, float corner, int seed, juce::Colour dark, juce::Colour light, bool screws)
+void paintBoard (Picture& img, juce::Rectangle<float> r, float corner, int seed, juce::Colour dark, juce::Colour light, bool screws)
 {
     const auto shape = roundedRect (r, corner);
     softShadow (img, shape, juce::Colours::black.withAlpha (0.8f), 16.0f, { 0.0f, 7.0f });
     fillWood (img, shape, seed, dark, light, false, 12.0f, 1.1f, 0.8f);
     paintBevel (img, r, corner, 1.0f);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::brass.withAlpha (0.62f));
     g.drawRoundedRectangle (r.reduced (4.0f), juce::jmax (1.0f, corner - 2.0f), 1.2f);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
@@ -149,14 +157,15 @@ void paintBoard (juce::Image& img, juce::Rectangle<float> r, float corner, int s
             paintScrew (g, p, 4.5f, 0.6f + 0.01f * p.x);
 }
 
-void paintPanel (juce::Image& img, juce::Rectangle<float> p, const juce::String& title, int seed)
+void paintPanel (Picture& img, juce::Rectangle<float> p, const juce::String& title, int seed)
 {
     const auto shape = roundedRect (p, 6.0f);
     softShadow (img, shape, juce::Colours::black.withAlpha (0.55f), 10.0f, { 0.0f, 3.0f });
     fillWood (img, shape, seed, juce::Colour (0xFF1A130Du), juce::Colour (0xFF45352Au), false, 9.0f, 1.05f, 0.78f);
     paintRecess (img, shape, 1.0f);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::brass.withAlpha (0.5f));
     g.drawRoundedRectangle (p.reduced (0.5f), 6.0f, 1.0f);
 
@@ -178,7 +187,7 @@ void paintPanel (juce::Image& img, juce::Rectangle<float> p, const juce::String&
         paintScrew (g, { x, tb.getCentreY() }, 3.2f, 0.3f + 0.02f * x);
 }
 
-void paintKnobSocket (juce::Image& img, juce::Rectangle<float> knob)
+void paintKnobSocket (Picture& img, juce::Rectangle<float> knob)
 {
     const auto c = knob.getCentre();
     const auto socket = juce::Rectangle<float> (130.0f, 130.0f).withCentre (c);
@@ -186,13 +195,15 @@ void paintKnobSocket (juce::Image& img, juce::Rectangle<float> knob)
     shape.addEllipse (socket);
 
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF0D0805u).withAlpha (0.9f), c, juce::Colour (0xFF1E140Cu).withAlpha (0.75f), c.translated (65, 0), true));
         g.fillEllipse (socket);
     }
     paintRecess (img, shape, 1.3f);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::brass.withAlpha (0.55f));
     g.drawEllipse (socket.reduced (0.5f), 1.0f);
 
@@ -208,36 +219,40 @@ void paintKnobSocket (juce::Image& img, juce::Rectangle<float> knob)
     }
 }
 
-void paintSlot (juce::Image& img, juce::Rectangle<float> r, float grow, float corner)
+void paintSlot (Picture& img, juce::Rectangle<float> r, float grow, float corner)
 {
     const auto outer = r.expanded (grow);
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         g.setColour (juce::Colour (0xFF120C08u));
         g.fillRoundedRectangle (outer, corner);
     }
     paintRecess (img, roundedRect (outer, corner), 0.8f);
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::brass.withAlpha (0.6f));
     g.drawRoundedRectangle (outer.expanded (0.5f), corner + 0.5f, 1.0f);
 }
 
-void paintGroove (juce::Image& img, juce::Rectangle<float> r)
+void paintGroove (Picture& img, juce::Rectangle<float> r)
 {
     const auto groove = juce::Rectangle<float> (r.getX() + 2, r.getCentreY() - 5, r.getWidth() - 4, 14);
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         g.setColour (juce::Colour (0xFF120C08u).withAlpha (0.7f));
         g.fillRoundedRectangle (groove, 7.0f);
     }
     paintRecess (img, roundedRect (groove, 7.0f), 0.7f);
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::brass.withAlpha (0.3f));
     g.drawRoundedRectangle (groove.expanded (0.5f), 7.0f, 0.8f);
 }
 
 //==============================================================================
-void paintMallet (juce::Image& img, juce::Rectangle<float> m)
+void paintMallet (Picture& img, juce::Rectangle<float> m)
 {
     const auto cx = m.getCentreX(), cy = m.getCentreY();
     const juce::Point<float> handleStart (cx - 0.23f * m.getWidth(), cy + 0.30f * m.getHeight());
@@ -259,8 +274,8 @@ void paintMallet (juce::Image& img, juce::Rectangle<float> m)
     const auto along = handleEnd - handleStart;
     const auto length = along.getDistanceFromOrigin();
     const auto amber = toRgb (Palette::amber), darkAmber = toRgb (juce::Colour (0xFF6A3E19u)), paleAmber = toRgb (juce::Colour (0xFFF0C88Cu));
-    shadeShape (img, handleShape, [=] (int x, int y) {
-        const auto p = juce::Point<float> ((float) x, (float) y) - handleStart;
+    shadeShape (img, handleShape, [=] (float x, float y) {
+        const auto p = juce::Point<float> (x, y) - handleStart;
         const auto t = (p.x * along.x + p.y * along.y) / (length * length);
         const auto side = (p.x * -along.y + p.y * along.x) / length / 3.5f; // -1..1 across the handle
         auto c = mix (paleAmber, darkAmber, juce::jlimit (0.0f, 1.0f, 0.5f + 0.5f * side));
@@ -273,17 +288,18 @@ void paintMallet (juce::Image& img, juce::Rectangle<float> m)
 
     const auto yarnLight = toRgb (juce::Colour (0xFFE5B576u)), yarnDark = toRgb (Palette::walnut);
     const auto hc = head.getCentre();
-    shadeShape (img, headShape, [=] (int x, int y) {
-        const auto dx = ((float) x - hc.x) / (0.5f * hw), dy = ((float) y - hc.y) / (0.5f * hh);
+    shadeShape (img, headShape, [=] (float x, float y) {
+        const auto dx = (x - hc.x) / (0.5f * hw), dy = (y - hc.y) / (0.5f * hh);
         const auto lit = juce::jlimit (0.0f, 1.0f, 0.75f - 0.45f * dx - 0.5f * dy - 0.25f * (dx * dx + dy * dy));
         // Wound yarn: fine threads curving around the ball.
-        const auto thread = 0.5f + 0.5f * std::sin (((float) y - hc.y + 0.35f * (float) (x - hc.x) * dy) * 2.2f);
+        const auto thread = 0.5f + 0.5f * std::sin ((y - hc.y + 0.35f * (x - hc.x) * dy) * 2.2f);
         auto c = mix (yarnDark, yarnLight, lit);
         c = c * (0.86f + 0.14f * thread);
         return toColour (c);
     });
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (juce::Colours::black.withAlpha (0.72f));
     g.drawEllipse (head, 1.0f);
     g.setColour (juce::Colours::white.withAlpha (0.35f));
@@ -293,7 +309,7 @@ void paintMallet (juce::Image& img, juce::Rectangle<float> m)
 }
 
 //==============================================================================
-void paintBarFrame (juce::Image& img, juce::Rectangle<float> a)
+void paintBarFrame (Picture& img, juce::Rectangle<float> a)
 {
     const auto shape = roundedRect (a, 9.0f);
     softShadow (img, shape, juce::Colours::black.withAlpha (0.85f), 22.0f, { 0.0f, 10.0f });
@@ -306,7 +322,8 @@ void paintBarFrame (juce::Image& img, juce::Rectangle<float> a)
     fillWood (img, wellShape, 809, juce::Colour (0xFF120805u), juce::Colour (0xFF35190Cu), false, 10.0f, 0.9f, 1.0f);
     paintRecess (img, wellShape, 2.0f);
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (Palette::brass.withAlpha (0.4f));
     g.drawRoundedRectangle (a.reduced (4.0f), 7.0f, 1.0f);
     g.setColour (Palette::brass.withAlpha (0.25f));
@@ -316,7 +333,7 @@ void paintBarFrame (juce::Image& img, juce::Rectangle<float> a)
         paintScrew (g, p, 3.6f, 0.2f + 0.003f * p.x);
 }
 
-void paintRails (juce::Image& img, juce::Rectangle<float> a)
+void paintRails (Picture& img, juce::Rectangle<float> a)
 {
     const auto y1 = a.getY() + 0.31f * a.getHeight(), y2 = a.getY() + 0.70f * a.getHeight();
     const auto x1 = a.getX() + 20, x2 = a.getRight() - 20;
@@ -327,16 +344,34 @@ void paintRails (juce::Image& img, juce::Rectangle<float> a)
         juce::Path rail;
         rail.addRoundedRectangle (x1, y - 5.0f, x2 - x1, 10.0f, 5.0f);
         softShadow (img, rail, juce::Colours::black.withAlpha (0.9f), 7.0f, { 0, 4 });
-        shadeShape (img, rail, [=] (int x, int py) {
-            const auto across = ((float) py - y) / 5.0f;
-            const auto fuzz = 0.5f + 0.5f * noise ((float) x / 1.7f, (float) py / 1.3f, 901);
+        shadeShape (img, rail, [=] (float x, float py) {
+            const auto across = (py - y) / 5.0f;
+            const auto fuzz = 0.5f + 0.5f * noise (x / 1.7f, py / 1.3f, 901);
             auto c = mix (felt, feltDark, juce::jlimit (0.0f, 1.0f, 0.35f + 0.6f * across));
             return toColour (c * (0.8f + 0.3f * fuzz));
         });
     }
 }
 
-void paintWoodBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::Rectangle<float> frame)
+/** The note's name in cream on an inlaid ebony plate, like the skin's captions:
+    the letters read against the plate whatever the bar's grain does around them,
+    and a light laid over a lit bar keeps them apart. */
+void paintBarLabel (Picture& img, int i)
+{
+    const auto plate = woodenBarLabelPlate (i);
+    const auto shape = roundedRect (plate, 3.0f);
+    fillWood (img, shape, 1100 + 7 * i, juce::Colour (0xFF1A0C06u), juce::Colour (0xFF4A2613u), false, 5.0f, 1.0f, 0.8f);
+    paintRecess (img, shape, 0.6f);
+    {
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
+        g.setColour (Palette::brass.withAlpha (0.5f));
+        g.drawRoundedRectangle (plate.expanded (0.5f), 3.5f, 1.0f);
+    }
+    paintEngravedText (img, woodenBarLabel (i), Palette::cream);
+}
+
+void paintWoodBar (Picture& img, juce::Rectangle<float> r, int i, juce::Rectangle<float> frame)
 {
     const auto shape = roundedRect (r, 4.0f);
     softShadow (img, shape, juce::Colours::black.withAlpha (0.85f), 10.0f, { 4.0f, 7.0f });
@@ -344,9 +379,9 @@ void paintWoodBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::Rect
     // Warm padauk: the unlit bar colours of the painted skin, deepened and saturated.
     const auto light = toRgb (juce::Colour (0xFFE39A58u)), dark = toRgb (juce::Colour (0xFF8A4322u));
     const auto deep = toRgb (juce::Colour (0xFF4A1A0Au));
-    shadeShape (img, shape, [=] (int x, int y) {
-        const auto u = ((float) x - r.getX()) / r.getWidth(), v = ((float) y - r.getY()) / r.getHeight();
-        auto c = wood ((float) y * 0.9f, (float) x * 1.6f + 61.0f * (float) i, 1000 + 17 * i, mix (dark, deep, 0.4f), light, 7.0f);
+    shadeShape (img, shape, [=] (float x, float y) {
+        const auto u = (x - r.getX()) / r.getWidth(), v = (y - r.getY()) / r.getHeight();
+        auto c = wood (y * 0.9f, x * 1.6f + 61.0f * (float) i, 1000 + 17 * i, mix (dark, deep, 0.4f), light, 7.0f);
         c = mix (c, mix (light, dark, 0.5f * (u + v)), 0.2f);
         // Rounded top face: lighter down the middle, darker towards the edges.
         const auto across = 2.0f * u - 1.0f;
@@ -354,33 +389,30 @@ void paintWoodBar (juce::Image& img, juce::Rectangle<float> r, int i, juce::Rect
         return toColour (c);
     });
 
-    juce::Graphics g (img);
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.22f), r.getTopLeft(),
-                                             juce::Colours::white.withAlpha (0.0f), { r.getX(), r.getY() + 0.3f * r.getHeight() }, false));
-    g.fillRoundedRectangle (r.reduced (1.5f), 3.5f);
-    g.setColour (juce::Colours::white.withAlpha (0.28f));
-    g.drawLine (r.getX() + 2.0f, r.getY() + 5.0f, r.getX() + 2.0f, r.getBottom() - 5.0f, 1.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.35f));
-    g.drawLine (r.getRight() - 2.0f, r.getY() + 5.0f, r.getRight() - 2.0f, r.getBottom() - 5.0f, 1.5f);
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.drawRoundedRectangle (r, 4.0f, 1.1f);
+    {
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.22f), r.getTopLeft(),
+                                                 juce::Colours::white.withAlpha (0.0f), { r.getX(), r.getY() + 0.3f * r.getHeight() }, false));
+        g.fillRoundedRectangle (r.reduced (1.5f), 3.5f);
+        g.setColour (juce::Colours::white.withAlpha (0.28f));
+        g.drawLine (r.getX() + 2.0f, r.getY() + 5.0f, r.getX() + 2.0f, r.getBottom() - 5.0f, 1.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.drawLine (r.getRight() - 2.0f, r.getY() + 5.0f, r.getRight() - 2.0f, r.getBottom() - 5.0f, 1.5f);
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.drawRoundedRectangle (r, 4.0f, 1.1f);
 
-    // The brass pins that hold the bar on the rails at its nodes.
-    for (const auto ry : { frame.getY() + 0.31f * frame.getHeight(), frame.getY() + 0.70f * frame.getHeight() })
-        paintScrew (g, { r.getCentreX(), ry }, 4.2f, 0.5f + 0.4f * (float) i);
+        // The brass pins that hold the bar on the rails at its nodes.
+        for (const auto ry : { frame.getY() + 0.31f * frame.getHeight(), frame.getY() + 0.70f * frame.getHeight() })
+            paintScrew (g, { r.getCentreX(), ry }, 4.2f, 0.5f + 0.4f * (float) i);
+    }
 
-    const auto lh = juce::jmin (r.getHeight(), 31.0f);
-    const auto label = textPath (veldtone::barNoteNames[(size_t) i], 20.0f, true, { r.getX(), r.getBottom() - lh, r.getWidth(), lh },
-                                 juce::Justification::centred, 0.05f);
-    g.setColour (juce::Colour (0xFFFFE0B0u).withAlpha (0.35f));
-    g.fillPath (label, juce::AffineTransform::translation (0.0f, 1.0f));
-    g.setColour (juce::Colour (0xFF371B11u).withAlpha (0.94f));
-    g.fillPath (label);
+    paintBarLabel (img, i);
 }
 
 //==============================================================================
 /** The brass-lettered plaque, drawn in logo coordinates and stretched into box. */
-void paintPlaque (juce::Image& img, juce::Rectangle<float> box)
+void paintPlaque (Picture& img, juce::Rectangle<float> box)
 {
     const auto toBox = juce::AffineTransform::scale (box.getWidth() / (float) logoWidth, box.getHeight() / (float) logoHeight)
                            .translated (box.getX(), box.getY());
@@ -394,7 +426,8 @@ void paintPlaque (juce::Image& img, juce::Rectangle<float> box)
     fillWood (img, board, 1500, juce::Colour (0xFF2A1409u), juce::Colour (0xFF6E3D1Eu), false, 16.0f * scale + 4.0f, 1.15f, 0.8f);
 
     {
-        juce::Graphics g (img);
+        juce::Graphics g (img.pixels);
+        img.useDesignCoordinates (g);
         const auto boardBounds = board.getBounds();
         g.setColour (juce::Colours::black.withAlpha (0.65f));
         g.strokePath (board, juce::PathStrokeType (2.0f));
@@ -417,16 +450,17 @@ void paintPlaque (juce::Image& img, juce::Rectangle<float> box)
     softShadow (img, title, juce::Colours::black.withAlpha (0.9f), 6.0f * scale + 1.0f, { 3.0f * scale, 6.0f * scale });
     const auto b = title.getBounds();
     const auto top = toRgb (juce::Colour (0xFFFBE3A8u)), mid = toRgb (juce::Colour (0xFFC9974Eu)), low = toRgb (juce::Colour (0xFF6B4A22u));
-    shadeShape (img, title, [=] (int x, int y) {
-        const auto v = ((float) y - b.getY()) / b.getHeight();
+    shadeShape (img, title, [=] (float x, float y) {
+        const auto v = (y - b.getY()) / b.getHeight();
         auto c = v < 0.45f ? mix (top, mid, v / 0.45f) : mix (mid, low, (v - 0.45f) / 0.55f);
         if (v > 0.46f && v < 0.52f)
             c = mix (c, top, 0.55f);
-        const auto brushed = 0.5f + 0.5f * noise ((float) x / (60.0f * scale + 1.0f), (float) y / (1.2f * scale + 0.3f), 1601);
+        const auto brushed = 0.5f + 0.5f * noise (x / (60.0f * scale + 1.0f), y / (1.2f * scale + 0.3f), 1601);
         return toColour (c * (0.9f + 0.16f * brushed));
     });
 
-    juce::Graphics g (img);
+    juce::Graphics g (img.pixels);
+    img.useDesignCoordinates (g);
     g.setColour (juce::Colour (0xFF3A2710u).withAlpha (0.8f));
     g.strokePath (title, juce::PathStrokeType (juce::jmax (0.6f, 2.0f * scale)));
 
@@ -446,10 +480,25 @@ void paintPlaque (juce::Image& img, juce::Rectangle<float> box)
 } // namespace
 
 //==============================================================================
-juce::Image drawWoodenBackground()
+juce::Rectangle<float> woodenBarLabelPlate (int index)
+{
+    const auto r = toRect (veldtone::design::wooden.bar (index));
+    const auto lh = juce::jmin (r.getHeight(), 31.0f);
+    return { r.getX() + 5.0f, r.getBottom() - lh + 2.0f, juce::jmax (0.0f, r.getWidth() - 10.0f), juce::jmax (0.0f, lh - 5.0f) };
+}
+
+juce::Path woodenBarLabel (int index)
+{
+    const auto r = toRect (veldtone::design::wooden.bar (index));
+    const auto lh = juce::jmin (r.getHeight(), 31.0f);
+    return textPath (veldtone::barNoteNames[(size_t) index], 20.0f, true, { r.getX(), r.getBottom() - lh, r.getWidth(), lh },
+                     juce::Justification::centred, 0.05f);
+}
+
+juce::Image drawWoodenBackground (float scale)
 {
     const auto& canvas = veldtone::design::wooden;
-    juce::Image img (juce::Image::ARGB, canvas.width, canvas.height, true);
+    Picture img (juce::Image::ARGB, canvas.width, canvas.height, scale);
 
     paintBackdrop (img);
     paintBoard (img, toRect (canvas.headerArea), 9.0f, 1200, juce::Colour (0xFF2F160Cu), juce::Colour (0xFF7A4623u), true);
@@ -489,15 +538,15 @@ juce::Image drawWoodenBackground()
     for (int i = 0; i < veldtone::numBars; ++i)
         paintWoodBar (img, toRect (canvas.bar (i)), i, frame);
 
-    return img;
+    return img.pixels;
 }
 
-juce::Image drawWoodenLogo()
+juce::Image drawWoodenLogo (float scale)
 {
-    juce::Image img (juce::Image::ARGB, logoWidth, logoHeight, true);
-    juce::Graphics (img).fillAll (juce::Colour (0xFF140A06u));
-    paintPlaque (img, img.getBounds().toFloat());
-    return img.convertedToFormat (juce::Image::RGB);
+    Picture img (juce::Image::ARGB, logoWidth, logoHeight, scale);
+    juce::Graphics (img.pixels).fillAll (juce::Colour (0xFF140A06u));
+    paintPlaque (img, img.getBounds());
+    return img.pixels.convertedToFormat (juce::Image::RGB);
 }
 
 } // namespace artwork
