@@ -435,7 +435,9 @@ TEST (MidiLearnState, BindingsAreSavedAsAChildAndComeBack)
 
 TEST (MidiLearnState, WithoutBindingsTheStateIsTodaysByteForByte)
 {
-    // The seeds were saved by the version before MIDI learn.
+    // Seeds without bindings: fresh, program-3 and edited were saved by the
+    // version before MIDI learn, and its generator still writes them byte
+    // for byte; tuning carries a scale and a map.
     for (const auto* name : { "fresh.bin", "program-3.bin", "tuning.bin", "edited.bin" })
     {
         juce::MemoryBlock old;
