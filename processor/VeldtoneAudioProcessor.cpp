@@ -149,6 +149,7 @@ juce::StringArray VeldtoneAudioProcessor::getFactoryPresetNames()
 
 void VeldtoneAudioProcessor::applyFactoryPreset (int index)
 {
+    midiInput.deliverPendingChanges(); // what MIDI did before comes first
     const auto clamped = juce::jlimit (0, getNumFactoryPresets() - 1, index);
     const auto& preset = getFactoryPreset (clamped);
 
@@ -298,6 +299,8 @@ void VeldtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         state.appendChild (tuning, nullptr);
     }
 
+    midiLearn.saveInto (state);
+
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -321,6 +324,7 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     for (auto child : tree)
         keepFirstOfEachProperty (child);
 
+    midiInput.deliverPendingChanges(); // what MIDI did before comes first
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
 
     // The tuning travels beside the parameters, not in their tree. A state
@@ -342,6 +346,7 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
         tree.removeChild (tuning, nullptr);
 
     setTuningFiles (files);
+    midiLearn.restoreFrom (tree);
 
     // A parameter the document does not name keeps its current value. Older
     // framework versions would reset it to its default while wiring up the

@@ -4,6 +4,8 @@
 #include "engine/VeldtoneSynth.h"
 #include "processor/BlockReverb.h"
 #include "processor/FactoryPresets.h"
+#include "processor/MidiLearn.h"
+#include "processor/MidiParameterInput.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -99,21 +101,26 @@ public:
     // The audio path: the voices, then tone, delay, reverb, width and output.
     // Everything below belongs to the audio thread once audio runs.
 
-    /** The nine parameters' atomic plain values, looked up once when the
-        processor is built, so that no block searches the tree by name. */
+    /** The nine parameters, looked up once when the processor is built, so
+        that no block searches the tree by name. The audio path reads their
+        own values, which a host's automation and MIDI (program changes,
+        learned controllers) write on the audio thread before the tree hears
+        of them. */
     struct ParameterValues
     {
         explicit ParameterValues (const juce::AudioProcessorValueTreeState& state);
 
-        std::atomic<float>* velocitySensitivity;
-        std::atomic<float>* dynamics;
-        std::atomic<float>* timbre;
-        std::atomic<float>* brightness;
-        std::atomic<float>* malletHardness;
-        std::atomic<float>* damping;
-        std::atomic<float>* reverbMix;
-        std::atomic<float>* delayTime;
-        std::atomic<float>* stereoSpread;
+        using Parameter = const juce::AudioParameterFloat*;
+
+        Parameter velocitySensitivity;
+        Parameter dynamics;
+        Parameter timbre;
+        Parameter brightness;
+        Parameter malletHardness;
+        Parameter damping;
+        Parameter reverbMix;
+        Parameter delayTime;
+        Parameter stereoSpread;
     };
 
     const ParameterValues parameterValues { parameterState };
@@ -166,6 +173,13 @@ public:
     /** Index of the program last applied or restored; a label only. */
     std::atomic<int> currentPresetIndex { 0 };
 
+    /** MIDI learn: which controller moves which parameter (the editor's
+        learn menu and tooltips work through it). */
+    veldtone::MidiLearn midiLearn;
+
+    /** Program changes and learned controllers from the block's MIDI. */
+    veldtone::MidiParameterInput midiInput { *this, parameterState, currentPresetIndex, midiLearn };
+
 private:
     mutable std::mutex tuningLock; // never taken on the audio thread
     veldtone::TuningFiles tuningFiles;
@@ -174,6 +188,13 @@ private:
 
     /** The parameters' reverb settings for this block. */
     veldtone::BlockReverb::Parameters reverbParameters() const;
+
+    /** The voices over a stretch of the block, with the MIDI events that
+        fall in it, then the effects over the same stretch. */
+    void renderSpan (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample, int numSamples, bool lastOfBlock);
+
+    /** Tone, delay, reverb, width and output, in that order. */
+    void applyEffects (juce::AudioBuffer<float>& buffer);
 
     /** Every glide at the value its parameter now asks for. */
     void settleGlides();

@@ -509,6 +509,49 @@ TEST (HostedVst3, ChoosesProgramsThroughItsProgramChangeParameter)
         EXPECT_NEAR (values[i], normalise (expectedParameters[i], expectedPrograms[5].values[i]), 1.0e-4f) << expectedParameters[i].name;
 }
 
+TEST_P (HostedPlugin, AMidiProgramChangeChoosesAProgramTheHostSees)
+{
+    // Program change 3 comes in with the MIDI; the parameters the host
+    // reads, and on VST3 its program, follow once the plug-in has passed the
+    // change on from its message thread (polled for up to five seconds).
+    const auto& expected = expectedPrograms[3];
+    const auto hostIndex = hostProgramIndex (*instance, expected.name);
+    ASSERT_GE (hostIndex, 0);
+    auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 3), 100);
+    render (*instance, 1024, 512, midi);
+
+    const auto arrived = [&]
+    {
+        for (size_t i = 0; i < parameters.size(); ++i)
+            if (std::abs (parameters[i]->getValue() - normalise (expectedParameters[i], expected.values[i])) > 1.0e-4f)
+                return false;
+
+        return true;
+    };
+
+    for (int waited = 0; waited < 5000 && ! arrived(); waited += 20)
+    {
+        pumpMessages (20);
+        render (*instance, 512, 512);
+    }
+
+    EXPECT_TRUE (arrived());
+
+    if (juce::String (GetParam()) == "VST3")
+    {
+        EXPECT_EQ (instance->getCurrentProgram(), hostIndex);
+    }
+
+    const auto values = valuesTheInstrumentSaves (*instance);
+    ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR (values[i], normalise (expectedParameters[i], expected.values[i]), 1.0e-4f) << expectedParameters[i].name;
+}
+
 TEST_P (HostedPlugin, PlaysANoteAtItsPitch)
 {
     // A bar's own note, one between two bars and one below the lowest bar,
