@@ -89,7 +89,13 @@ VeldtoneAudioProcessor::VeldtoneAudioProcessor()
 {
 }
 
-VeldtoneAudioProcessor::~VeldtoneAudioProcessor() = default;
+VeldtoneAudioProcessor::~VeldtoneAudioProcessor()
+{
+    // Members go in reverse order, the lock last: the parameter tree and its
+    // timer are gone before the message thread moves on. A callback of the
+    // timer that had begun has finished before the lock is granted.
+    lifecycleLock.acquire();
+}
 
 //==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout VeldtoneAudioProcessor::createParameterLayout()
@@ -153,9 +159,36 @@ void VeldtoneAudioProcessor::applyFactoryPreset (int index)
         setParameterValue (parameterState, veldtone::parameterTable[i].id, preset.values[i]);
 
     currentPresetIndex.store (clamped);
+    programToIgnoreOnce.store (-1);
+
+    if (! isOnMessageThread())
+    {
+        queuedProgram.store (clamped);
+        programAnnouncementQueued.store (true);
+    }
 
     // Lets a host's own program display follow a choice made in the editor.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+bool VeldtoneAudioProcessor::isOnMessageThread()
+{
+    const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+void VeldtoneAudioProcessor::announceRestoreOverEarlierProgram()
+{
+    // The wrapper sends what it queued for the host once this block is done:
+    // the program's values are replaced there by the restored ones. (Rare, and
+    // through the framework's parameter listeners, as host automation is.)
+    programAnnouncementQueued.store (false);
+
+    if (! restoredOverQueuedProgram.exchange (false))
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 //==============================================================================
@@ -247,6 +280,14 @@ int VeldtoneAudioProcessor::getCurrentProgram()
 
 void VeldtoneAudioProcessor::setCurrentProgram (int index)
 {
+    // The program chosen before the last restore, coming back from the host
+    // after it: the restored state wins.
+    if (auto expected = index; expected >= 0 && programToIgnoreOnce.compare_exchange_strong (expected, -1))
+    {
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        return;
+    }
+
     // Hosts often set the program again right after restoring a saved
     // state; choosing the program that is already current keeps whatever
     // was tweaked since it was applied. An index the host was never offered
@@ -318,6 +359,10 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     for (auto child : tree)
         keepFirstOfEachProperty (child);
 
+    // From here on the restore changes what the editor shows: its message
+    // thread sees the state before or after it, never a mix.
+    const veldtone::MessageThreadLock restoring;
+
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
 
     // The tuning travels beside the parameters, not in their tree. A state
@@ -361,6 +406,17 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
             child.setProperty (parameterValueProperty, getParameterValue (parameterState, child.getProperty (parameterIdProperty).toString()), nullptr);
 
     parameterState.replaceState (tree);
+
+    // A program chosen on a host's thread since the last block has not reached
+    // the host yet; the wrapper would tell it that program and its values
+    // after this restore, and the host would choose it again.
+    if (programAnnouncementQueued.exchange (false))
+    {
+        if (const auto program = queuedProgram.load(); program != currentPresetIndex.load())
+            programToIgnoreOnce.store (program);
+
+        restoredOverQueuedProgram.store (true);
+    }
 }
 
 //==============================================================================
