@@ -284,7 +284,7 @@ void VeldtoneAudioProcessor::setCurrentProgram (int index)
     // after it: the restored state wins.
     if (auto expected = index; expected >= 0 && programToIgnoreOnce.compare_exchange_strong (expected, -1))
     {
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        programDisplayUpdate.triggerAsyncUpdate();
         return;
     }
 
@@ -359,10 +359,10 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     for (auto child : tree)
         keepFirstOfEachProperty (child);
 
-    // From here on the restore changes what the editor shows: its message
-    // thread sees the state before or after it, never a mix.
-    const veldtone::MessageThreadLock restoring;
-
+    // A restore on a host's thread does not park the message thread: the
+    // tree is replaced under the tree's own lock, which its timer takes too,
+    // and the editor reads only atomic values. (A host may well hold its own
+    // message thread, which can be the plug-in's, while it restores.)
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
 
     // The tuning travels beside the parameters, not in their tree. A state

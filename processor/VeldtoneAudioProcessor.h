@@ -197,6 +197,25 @@ private:
         after a restore; -1 otherwise. */
     std::atomic<int> programToIgnoreOnce { -1 };
 
+    /** Tells the host which program is current, from the message thread
+        (once the host has finished handing over the one that is ignored). */
+    class ProgramDisplayUpdate : public juce::AsyncUpdater
+    {
+    public:
+        explicit ProgramDisplayUpdate (juce::AudioProcessor& p) : processor (p) {}
+        ~ProgramDisplayUpdate() override { cancelPendingUpdate(); }
+
+    private:
+        void handleAsyncUpdate() override
+        {
+            processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+        }
+
+        juce::AudioProcessor& processor;
+    };
+
+    ProgramDisplayUpdate programDisplayUpdate { *this };
+
     /** True where no other thread runs the framework's messages. */
     static bool isOnMessageThread();
 

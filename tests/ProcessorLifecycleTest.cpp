@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, WorkOnAHostThread,
                           testing::Values (HeldCase { "DestroyWhileTheTimerFlushesTheTree", Work::destroy, true },
                                            HeldCase { "DestroyWhileTheEditorWorks", Work::destroy, false },
                                            HeldCase { "BuildWhileTheEditorWorks", Work::build, false },
-                                           HeldCase { "RestoreWhileTheEditorWorks", Work::restore, false }),
+                                           HeldCase { "RestoreWhileTheTimerFlushesTheTree", Work::restore, true }),
                           [] (const testing::TestParamInfo<HeldCase>& paramInfo) { return std::string (paramInfo.param.name); });
 
 //==============================================================================

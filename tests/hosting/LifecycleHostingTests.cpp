@@ -4,16 +4,20 @@
 // The built VST3 and LV2 binaries are loaded through the framework's own
 // plug-in hosting; this program does not link the instrument's code.
 #include "hosting/HostedInstances.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
 {
 using namespace std::chrono_literals;
+
+const bool windowManagerAtomsInterned = veldtone::testing::internWindowManagerAtoms();
 
 /** Normalised values away from every program and from the defaults, on the
     parameters' steps: velocity sensitivity 0.802 among them. */
@@ -47,6 +51,127 @@ std::vector<float> valuesTheInstrumentSaves (juce::AudioPluginFormat& format,
     hosted::pumpMessages (50);
     return valuesOf (*reader);
 }
+
+//==============================================================================
+using Clock = std::chrono::steady_clock;
+
+/** Handles the host's messages until the condition holds or the wall-clock
+    bound has passed; true when it holds. */
+bool handleMessagesUntil (const std::function<bool()>& condition, std::chrono::seconds bound)
+{
+    const auto deadline = Clock::now() + bound;
+
+    while (! condition())
+    {
+        if (Clock::now() > deadline)
+            return false;
+
+        hosted::pumpMessages (5);
+    }
+
+    return true;
+}
+
+class HostedLifecycle : public testing::TestWithParam<const char*> {};
+
+TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsBusy)
+{
+    auto format = hosted::makeFormat (GetParam());
+    auto description = hosted::describe (*format, juce::String (GetParam()) == "VST3" ? hosted::vst3Bundle() : hosted::lv2Bundle());
+    ASSERT_NE (description, nullptr);
+
+    // The instance the user works with, its editor open.
+    auto shown = hosted::instantiate (*format, *description);
+    ASSERT_NE (shown, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (shown->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    juce::MemoryBlock saved;
+    shown->getStateInformation (saved);
+
+    // A host's own thread: instances created, prepared (the LV2 host makes
+    // the plug-in again for a new rate), restored, automated, played and
+    // destroyed, each while the plug-in's timers run on the others.
+    constexpr int instances = 12;
+    std::atomic<int> done { 0 }, failed { 0 };
+    std::atomic<bool> stop { false }, hostThreadFinished { false };
+
+    std::thread host ([&]
+    {
+        juce::MidiBuffer notes;
+        notes.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 0);
+
+        for (int i = 0; i < instances && ! stop.load(); ++i)
+        {
+            auto instance = hosted::instantiate (*format, *description, 44100.0, 256);
+
+            if (instance == nullptr)
+            {
+                failed.fetch_add (1);
+                break;
+            }
+
+            instance->releaseResources();
+            instance->setPlayConfigDetails (0, 2, i % 2 == 0 ? 48000.0 : 96000.0, 256);
+            instance->prepareToPlay (i % 2 == 0 ? 48000.0 : 96000.0, 256);
+            instance->setStateInformation (saved.getData(), (int) saved.getSize());
+
+            const auto parameters = hosted::instrumentParameters (*instance);
+            for (size_t p = 0; p < parameters.size(); ++p)
+            {
+                parameters[p]->setValueNotifyingHost ((float) ((i + (int) p) % 8) / 8.0f);
+                hosted::render (*instance, 256, 256, p == 0 ? notes : juce::MidiBuffer());
+            }
+
+            // Now and then long enough for the plug-in's timers to come round.
+            if (i % 3 == 0)
+                std::this_thread::sleep_for (150ms);
+
+            instance->releaseResources();
+            instance.reset();
+            done.fetch_add (1);
+        }
+
+        hostThreadFinished.store (true);
+    });
+
+    // The message thread meanwhile: the editor follows changes made as from
+    // the host's generic controls, the host saves the shown state.
+    const auto parameters = hosted::instrumentParameters (*shown);
+    int step = 0;
+    const auto finished = handleMessagesUntil ([&]
+    {
+        auto* parameter = parameters[(size_t) (step % (int) parameters.size())];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost ((float) (step % 11) / 10.0f);
+        parameter->endChangeGesture();
+
+        juce::MemoryBlock state;
+        shown->getStateInformation (state);
+        ++step;
+        return done.load() + failed.load() == instances || failed.load() > 0;
+    }, 600s);
+
+    // Its last instance may still need the message thread.
+    stop.store (true);
+    handleMessagesUntil ([&] { return hostThreadFinished.load(); }, 120s);
+    host.join();
+
+    EXPECT_TRUE (finished);
+    EXPECT_EQ (failed.load(), 0);
+    EXPECT_EQ (done.load(), instances);
+
+    // Everything pending for the editor is handled while it is still there.
+    hosted::pumpMessages (300);
+    editor.reset();
+    hosted::pumpMessages (50);
+    shown->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedLifecycle, testing::Values ("VST3", "LV2"),
+                          [] (const testing::TestParamInfo<const char*>& paramInfo) { return std::string (paramInfo.param); });
 
 //==============================================================================
 struct ProgramBeforeRestore
