@@ -184,11 +184,12 @@ void VeldtoneAudioProcessor::announceRestoreOverEarlierProgram()
     // through the framework's parameter listeners, as host automation is.)
     programAnnouncementQueued.store (false);
 
-    if (! restoredOverQueuedProgram.exchange (false))
-        return;
+    if (hostProgramOutOfDate.exchange (false))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 
-    for (auto* parameter : getParameters())
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    if (restoredOverQueuedProgram.exchange (false))
+        for (auto* parameter : getParameters())
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 //==============================================================================
@@ -284,7 +285,7 @@ void VeldtoneAudioProcessor::setCurrentProgram (int index)
     // after it: the restored state wins.
     if (auto expected = index; expected >= 0 && programToIgnoreOnce.compare_exchange_strong (expected, -1))
     {
-        programDisplayUpdate.triggerAsyncUpdate();
+        hostProgramOutOfDate.store (true);
         return;
     }
 

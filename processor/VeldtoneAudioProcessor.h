@@ -184,7 +184,8 @@ public:
 private:
     /** Called by processBlock first: after a restore that came before the
         host had heard of a program chosen on one of its own threads, tells
-        it the restored values (see setStateInformation). */
+        it the restored values and, once it has handed that program back,
+        the restored program (see setStateInformation). */
     void announceRestoreOverEarlierProgram();
 
     // A program chosen on a thread other than the message thread reaches a
@@ -197,24 +198,9 @@ private:
         after a restore; -1 otherwise. */
     std::atomic<int> programToIgnoreOnce { -1 };
 
-    /** Tells the host which program is current, from the message thread
-        (once the host has finished handing over the one that is ignored). */
-    class ProgramDisplayUpdate : public juce::AsyncUpdater
-    {
-    public:
-        explicit ProgramDisplayUpdate (juce::AudioProcessor& p) : processor (p) {}
-        ~ProgramDisplayUpdate() override { cancelPendingUpdate(); }
-
-    private:
-        void handleAsyncUpdate() override
-        {
-            processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
-        }
-
-        juce::AudioProcessor& processor;
-    };
-
-    ProgramDisplayUpdate programDisplayUpdate { *this };
+    /** Set when that program came back and was ignored: the next block
+        tells the host again which program is current. */
+    std::atomic<bool> hostProgramOutOfDate { false };
 
     /** True where no other thread runs the framework's messages. */
     static bool isOnMessageThread();

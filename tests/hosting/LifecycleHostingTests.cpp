@@ -33,11 +33,18 @@ std::vector<float> valuesOf (juce::AudioPluginInstance& instance)
     return values;
 }
 
-/** The values the instrument itself holds: its state, saved through the
-    host, restored into a new instance which the host then reads. */
-std::vector<float> valuesTheInstrumentSaves (juce::AudioPluginFormat& format,
-                                             const juce::PluginDescription& description,
-                                             juce::AudioPluginInstance& instance)
+/** The program and the values the instrument itself holds: its state,
+    saved through the host, restored into a new instance which the host then
+    reads. */
+struct Saved
+{
+    int program = -1;
+    std::vector<float> values;
+};
+
+Saved whatTheInstrumentSaves (juce::AudioPluginFormat& format,
+                              const juce::PluginDescription& description,
+                              juce::AudioPluginInstance& instance)
 {
     juce::MemoryBlock state;
     instance.getStateInformation (state);
@@ -49,7 +56,7 @@ std::vector<float> valuesTheInstrumentSaves (juce::AudioPluginFormat& format,
     reader->setStateInformation (state.getData(), (int) state.getSize());
     hosted::render (*reader, 512, 512);
     hosted::pumpMessages (50);
-    return valuesOf (*reader);
+    return { reader->getCurrentProgram(), valuesOf (*reader) };
 }
 
 //==============================================================================
@@ -76,8 +83,9 @@ class HostedLifecycle : public testing::TestWithParam<const char*> {};
 
 TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsBusy)
 {
+    const auto bundle = juce::String (GetParam()) == "VST3" ? hosted::vst3Bundle() : hosted::lv2Bundle();
     auto format = hosted::makeFormat (GetParam());
-    auto description = hosted::describe (*format, juce::String (GetParam()) == "VST3" ? hosted::vst3Bundle() : hosted::lv2Bundle());
+    auto description = hosted::describe (*format, bundle);
     ASSERT_NE (description, nullptr);
 
     // The instance the user works with, its editor open.
@@ -91,12 +99,21 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
     juce::MemoryBlock saved;
     shown->getStateInformation (saved);
 
-    // A host's own thread: instances created, prepared (the LV2 host makes
-    // the plug-in again for a new rate), restored, automated, played and
-    // destroyed, each while the plug-in's timers run on the others.
+    // A host's own thread: instances created, prepared (the LV2 host then
+    // destroys the plug-in and makes it again for the new rate, on this
+    // thread), restored, automated, played and given up, each while the
+    // plug-in's timers run on the others.
     constexpr int instances = 12;
     std::atomic<int> done { 0 }, failed { 0 };
     std::atomic<bool> stop { false }, hostThreadFinished { false };
+
+    // A format of its own: the framework's LV2 hosting keeps the plug-ins'
+    // descriptions in one world per format, which is not for two threads at
+    // once (the same binary is loaded, so the instances share the plug-in's
+    // message thread all the same).
+    auto hostFormat = hosted::makeFormat (GetParam());
+    auto hostDescription = hosted::describe (*hostFormat, bundle);
+    ASSERT_NE (hostDescription, nullptr);
 
     std::thread host ([&]
     {
@@ -105,7 +122,7 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
 
         for (int i = 0; i < instances && ! stop.load(); ++i)
         {
-            auto instance = hosted::instantiate (*format, *description, 44100.0, 256);
+            auto instance = hosted::instantiate (*hostFormat, *hostDescription, 44100.0, 256);
 
             if (instance == nullptr)
             {
@@ -130,7 +147,16 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
                 std::this_thread::sleep_for (150ms);
 
             instance->releaseResources();
-            instance.reset();
+
+            // The framework's LV2 hosting has to delete its side of an
+            // instance on the message thread (the VST3 one moves there by
+            // itself); the plug-in itself was already destroyed and made
+            // again on this thread by the prepare above.
+            std::atomic<bool> deleted { false };
+            juce::MessageManager::callAsync ([&instance, &deleted] { instance.reset(); deleted.store (true); });
+            while (! deleted.load())
+                std::this_thread::sleep_for (1ms);
+
             done.fetch_add (1);
         }
 
@@ -180,6 +206,10 @@ struct ProgramBeforeRestore
     bool setFromAnotherThread;   // as a host's automation thread does
     bool blockBetween;           // the change reaches the audio side before the restore
     bool audioOnAnotherThread;
+    // The framework's host updates its own program display from the plug-in
+    // in the order things happened only when the audio runs on its message
+    // thread or the change came from there.
+    bool hostDisplayFollows;
 };
 
 class Vst3ProgramBeforeRestore : public testing::TestWithParam<ProgramBeforeRestore> {};
@@ -241,19 +271,24 @@ TEST_P (Vst3ProgramBeforeRestore, EveryRestoredValueWins)
         hosted::pumpMessages (40);
     }
 
-    EXPECT_EQ (instance->getCurrentProgram(), 2);
-    const auto values = valuesTheInstrumentSaves (*format, *description, *instance);
-    ASSERT_EQ (values.size(), std::size (restoredValues));
-    for (size_t i = 0; i < values.size(); ++i)
-        EXPECT_NEAR (values[i], restoredValues[i], 1.0e-4f) << instance->getParameters()[(int) i]->getName (100);
+    if (how.hostDisplayFollows)
+    {
+        EXPECT_EQ (instance->getCurrentProgram(), 2) << "the host shows another program than the restored one";
+    }
+
+    const auto restored = whatTheInstrumentSaves (*format, *description, *instance);
+    EXPECT_EQ (restored.program, 2);
+    ASSERT_EQ (restored.values.size(), std::size (restoredValues));
+    for (size_t i = 0; i < restored.values.size(); ++i)
+        EXPECT_NEAR (restored.values[i], restoredValues[i], 1.0e-4f) << instance->getParameters()[(int) i]->getName (100);
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, Vst3ProgramBeforeRestore,
-                          testing::Values (ProgramBeforeRestore { "Directly", false, false, false },
-                                           ProgramBeforeRestore { "DirectlyWithABlockBetween", false, true, false },
-                                           ProgramBeforeRestore { "FromAutomation", true, false, false },
-                                           ProgramBeforeRestore { "FromAutomationWithABlockBetween", true, true, false },
-                                           ProgramBeforeRestore { "WithAnAudioThread", false, true, true },
-                                           ProgramBeforeRestore { "FromAutomationWithAnAudioThread", true, true, true }),
+                          testing::Values (ProgramBeforeRestore { "Directly", false, false, false, true },
+                                           ProgramBeforeRestore { "DirectlyWithABlockBetween", false, true, false, true },
+                                           ProgramBeforeRestore { "FromAutomation", true, false, false, true },
+                                           ProgramBeforeRestore { "FromAutomationWithABlockBetween", true, true, false, true },
+                                           ProgramBeforeRestore { "WithAnAudioThread", false, true, true, true },
+                                           ProgramBeforeRestore { "FromAutomationWithAnAudioThread", true, true, true, false }),
                           [] (const testing::TestParamInfo<ProgramBeforeRestore>& paramInfo) { return std::string (paramInfo.param.name); });
 } // namespace
