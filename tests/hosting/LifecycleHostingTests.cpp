@@ -199,6 +199,71 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
 INSTANTIATE_TEST_SUITE_P (Formats, HostedLifecycle, testing::Values ("VST3", "LV2"),
                           [] (const testing::TestParamInfo<const char*>& paramInfo) { return std::string (paramInfo.param); });
 
+TEST (HostedLv2Lifecycle, APrepareOnAHostThreadWaitsWhileTheMessageThreadIsInTheEditorsWork)
+{
+    // With its editor open the LV2 plug-in's messages, its parameter tree's
+    // timer among them, are handled on the host's message thread, in the
+    // editor's idle calls: while this thread is held, the plug-in's message
+    // thread is. A prepare for a new rate destroys the plug-in and makes it
+    // again, and both have to wait until the message thread comes round.
+    auto format = hosted::makeFormat ("LV2");
+    auto description = hosted::describe (*format, hosted::lv2Bundle());
+    ASSERT_NE (description, nullptr);
+
+    auto shown = hosted::instantiate (*format, *description);
+    ASSERT_NE (shown, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (shown->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    hosted::pumpMessages (300);
+
+    auto hostFormat = hosted::makeFormat ("LV2");
+    auto hostDescription = hosted::describe (*hostFormat, hosted::lv2Bundle());
+    ASSERT_NE (hostDescription, nullptr);
+    auto instance = hosted::instantiate (*hostFormat, *hostDescription, 44100.0, 256);
+    ASSERT_NE (instance, nullptr);
+    // The framework's LV2 hosting first updates its side of the new instance
+    // on the message thread; not to be raced by the prepare below.
+    hosted::pumpMessages (300);
+
+    std::atomic<bool> start { false }, prepared { false };
+    std::thread host ([&]
+    {
+        while (! start.load())
+            std::this_thread::sleep_for (1ms);
+
+        instance->releaseResources();
+        instance->setPlayConfigDetails (0, 2, 96000.0, 256);
+        instance->prepareToPlay (96000.0, 256);
+        prepared.store (true);
+    });
+
+    // Held, as in a long piece of the editor's work: long enough for the
+    // prepare to finish if it does not wait.
+    start.store (true);
+    const auto deadline = Clock::now() + 2s;
+    while (! prepared.load() && Clock::now() < deadline)
+        std::this_thread::sleep_for (1ms);
+    const auto preparedWhileHeld = prepared.load();
+
+    EXPECT_TRUE (handleMessagesUntil ([&] { return prepared.load(); }, 60s));
+    host.join();
+    EXPECT_FALSE (preparedWhileHeld) << "the plug-in was destroyed and made again while its message thread was busy";
+
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+    const auto sound = hosted::render (*instance, 9600, 256, notes);
+    EXPECT_GT (sound.getRMSLevel (0, 0, sound.getNumSamples()), 1.0e-3f) << "the instance made again does not play";
+
+    instance->releaseResources();
+    instance.reset();
+    hosted::pumpMessages (300);
+    editor.reset();
+    hosted::pumpMessages (50);
+    shown->releaseResources();
+}
+
 //==============================================================================
 struct ProgramBeforeRestore
 {
