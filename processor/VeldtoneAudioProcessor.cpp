@@ -180,8 +180,9 @@ bool VeldtoneAudioProcessor::isOnMessageThread()
 void VeldtoneAudioProcessor::announceRestoreOverEarlierProgram()
 {
     // The wrapper sends what it queued for the host once this block is done:
-    // the program's values are replaced there by the restored ones. (Rare, and
-    // through the framework's parameter listeners, as host automation is.)
+    // the program's values are replaced there by the restored ones, and the
+    // program the host shows by the restored one. (Rare, and through the
+    // framework's listeners, as host automation on this thread is.)
     programAnnouncementQueued.store (false);
 
     if (hostProgramOutOfDate.exchange (false))
@@ -364,6 +365,7 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     // tree is replaced under the tree's own lock, which its timer takes too,
     // and the editor reads only atomic values. (A host may well hold its own
     // message thread, which can be the plug-in's, while it restores.)
+
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
 
     // The tuning travels beside the parameters, not in their tree. A state
