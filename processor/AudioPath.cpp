@@ -420,6 +420,7 @@ void VeldtoneAudioProcessor::resetEffects()
 void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    announceRestoreOverEarlierProgram();
 
     // Some hosts hand over a buffer without channels while the output bus is
     // switched off: there is nothing to write into.

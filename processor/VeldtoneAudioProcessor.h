@@ -4,6 +4,7 @@
 #include "engine/VeldtoneSynth.h"
 #include "processor/BlockReverb.h"
 #include "processor/FactoryPresets.h"
+#include "processor/MessageThreadLock.h"
 #include "processor/MidiLearn.h"
 #include "processor/MidiParameterInput.h"
 
@@ -21,6 +22,13 @@
 */
 class VeldtoneAudioProcessor : public juce::AudioProcessor
 {
+    /** Hosts build, restore and destroy instances on threads of their own,
+        while the plug-in's message thread runs the parameter tree's timer.
+        Off the message thread this parks that thread while the tree is
+        built and while the members are destroyed. Declared first, so that
+        it is released after every other member has gone. */
+    veldtone::MessageThreadLock lifecycleLock;
+
 public:
     VeldtoneAudioProcessor();
     ~VeldtoneAudioProcessor() override;
@@ -95,6 +103,13 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
+
+private:
+    // The tree's timer has its adapters to walk once the tree is built, so
+    // the message thread may go on from here.
+    veldtone::MessageThreadLock::ReleaseWhenBuilt parameterStateBuilt { lifecycleLock };
+
+public:
     juce::MidiKeyboardState keyboardState;
 
     //==============================================================================
@@ -181,6 +196,29 @@ public:
     veldtone::MidiParameterInput midiInput { *this, parameterState, currentPresetIndex, midiLearn };
 
 private:
+    /** Called by processBlock first: after a restore that came before the
+        host had heard of a program chosen on one of its own threads, tells
+        it the restored values and, once it has handed that program back,
+        the restored program (see setStateInformation). */
+    void announceRestoreOverEarlierProgram();
+
+    // A program chosen on a thread other than the message thread reaches a
+    // VST3 host with the next block, through the wrapper's queue of changes
+    // for the host. A state restored before that block must win over them.
+    std::atomic<bool> programAnnouncementQueued { false };
+    std::atomic<int> queuedProgram { -1 };
+    std::atomic<bool> restoredOverQueuedProgram { false };
+    /** The queued program, when the host is still to bring it back to us
+        after a restore; -1 otherwise. */
+    std::atomic<int> programToIgnoreOnce { -1 };
+
+    /** Set when that program came back and was ignored: the next block
+        tells the host again which program is current. */
+    std::atomic<bool> hostProgramOutOfDate { false };
+
+    /** True where no other thread runs the framework's messages. */
+    static bool isOnMessageThread();
+
     mutable std::mutex tuningLock; // never taken on the audio thread
     veldtone::TuningFiles tuningFiles;
     juce::String tuningDescription;

@@ -2,6 +2,7 @@
 // link the instrument's code: it loads the binaries through the framework's
 // own plug-in hosting, exactly as a DAW built on it would, and talks to them
 // only through the host interface (buses, parameters, state, audio, editor).
+#include "hosting/HostedInstances.h"
 #include "support/SignalAnalysis.h"
 #include "support/WindowManagerAtoms.h"
 
@@ -211,32 +212,7 @@ std::vector<juce::AudioProcessorParameter*> parametersByName (juce::AudioPluginI
 
 /** Renders numSamples in blocks of blockSize, playing the given MIDI at the
     start of the first block; returns the stereo output. */
-juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numSamples, int blockSize,
-                                 const juce::MidiBuffer& firstBlockMidi = {})
-{
-    juce::AudioBuffer<float> output (2, numSamples);
-    output.clear();
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start < numSamples; start += blockSize)
-    {
-        const auto n = juce::jmin (blockSize, numSamples - start);
-        block.setSize (2, n, false, false, true);
-        block.clear();
-        midi.clear();
-
-        if (start == 0)
-            midi.addEvents (firstBlockMidi, 0, n, 0);
-
-        instance.processBlock (block, midi);
-
-        for (int channel = 0; channel < 2; ++channel)
-            output.copyFrom (channel, start, block, channel, 0, n);
-    }
-
-    return output;
-}
+using hosted::render;
 
 bool allFinite (const juce::AudioBuffer<float>& buffer)
 {
