@@ -235,7 +235,7 @@ TEST_F (ProcessorLifecycle, HostThreadsBuildRestoreRenderAndDestroyWhileTheEdito
     // An instance the user works with on the message thread meanwhile.
     VeldtoneAudioProcessor shown;
     auto editor = std::make_unique<VeldtoneAudioProcessorEditor> (shown);
-    const auto sliders = VeldtoneEditorTestAccess::sliders (*editor);
+    const auto sliders = veldtone::testing::EditorProbe::sliders (*editor);
 
     constexpr int instances = 24;
     std::atomic<int> lived { 0 };
@@ -277,7 +277,7 @@ TEST_F (ProcessorLifecycle, HostThreadsBuildRestoreRenderAndDestroyWhileTheEdito
     {
         auto* slider = sliders[(size_t) (step % 9)];
         slider->setValue (slider->proportionOfLengthToValue ((step % 7) / 7.0), juce::sendNotificationSync);
-        VeldtoneEditorTestAccess::tick (*editor);
+        veldtone::testing::EditorProbe::tick (*editor);
         juce::MemoryBlock saved;
         shown.getStateInformation (saved);
         ++step;
