@@ -6,8 +6,8 @@ namespace veldtone
 {
 
 EditorPoll::EditorPoll (juce::Component& editorComponent, VeldtoneAudioProcessor& processorToPoll, ControlPanel& controlPanel,
-                        BarRowInput& bars, WindowPicture& windowPicture, WindowSizeSaver& saver, RepaintRequests& repaintRequests)
-    : editor (editorComponent), processor (processorToPoll), controls (controlPanel), barRow (bars), picture (windowPicture),
+                        MidiLearnMenu& midiLearnMenu, BarRowInput& bars, WindowPicture& windowPicture, WindowSizeSaver& saver, RepaintRequests& repaintRequests)
+    : editor (editorComponent), processor (processorToPoll), controls (controlPanel), learnMenu (midiLearnMenu), barRow (bars), picture (windowPicture),
       sizeSaver (saver), repaints (repaintRequests)
 {
 }
@@ -44,6 +44,7 @@ void EditorPoll::poll()
     controls.showCurrentProgram();
     sizeSaver.poll();
     controls.updateValueLabels();
+    learnMenu.showBindings();
     showTuningName();
     repaintChangedBars();
 }
