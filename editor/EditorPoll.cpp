@@ -6,9 +6,10 @@ namespace veldtone
 {
 
 EditorPoll::EditorPoll (juce::Component& editorComponent, VeldtoneAudioProcessor& processorToPoll, ControlPanel& controlPanel,
-                        MidiLearnMenu& midiLearnMenu, BarRowInput& bars, WindowPicture& windowPicture, WindowSizeSaver& saver, RepaintRequests& repaintRequests)
-    : editor (editorComponent), processor (processorToPoll), controls (controlPanel), learnMenu (midiLearnMenu), barRow (bars), picture (windowPicture),
-      sizeSaver (saver), repaints (repaintRequests)
+                        MidiLearnMenu& midiLearnMenu, BarRowInput& bars, WindowPicture& windowPicture, WindowSizeSaver& saver,
+                        RepaintRequests& repaintRequests)
+    : editor (editorComponent), processor (processorToPoll), controls (controlPanel), learnMenu (midiLearnMenu), barRow (bars),
+      picture (windowPicture), sizeSaver (saver), repaints (repaintRequests)
 {
 }
 

@@ -21,10 +21,10 @@ struct VeldtoneEditorTestAccess;
 /** The plug-in's window: the current skin's artwork (WindowPicture) with the
     controls placed on it (ControlPanel), the thirteen bars that play when
     pressed (BarRowInput), the menu behind the logo (EditorMenus), the MIDI
-    learn menu of the controls (MidiLearnMenu) and the poll
-    that keeps it all in step with the processor (EditorPoll). Everything is
-    laid out on the skin's design canvas (EditorLayout) and stretched to the
-    window in x and y separately. This class only puts the parts together and
+    learn menu of the controls (MidiLearnMenu) and the poll that keeps it all
+    in step with the processor (EditorPoll). Everything is laid out on the
+    skin's design canvas (EditorLayout) and stretched to the window in x and
+    y separately. This class only puts the parts together and
     hands them the framework's calls.
 */
 class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor
