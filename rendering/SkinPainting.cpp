@@ -176,7 +176,7 @@ void SkinPainter::drawLitBars (juce::Graphics& g, const BarLights& lit, const Ba
     if (! scene.imageMode())
         painter.drawBarRow (g, lit, only);
 
-    painter.drawHighlights (g, lit, only);
+    painter.drawHighlights (g, lit, only, scene.imageMode());
 }
 
 //==============================================================================
