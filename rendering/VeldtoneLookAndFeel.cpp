@@ -244,11 +244,31 @@ void VeldtoneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         drawWoodenKnob (g, geometry, pointer, hot);
 
     if (slider.hasKeyboardFocus (false))
-    {
-        // In the two pixels between the knob and the edge of its area.
-        g.setColour (focusColour());
-        g.drawEllipse (geometry.knob.expanded (1.0f), 1.5f);
-    }
+        drawKnobFocusRing (g, geometry);
+}
+
+VeldtoneLookAndFeel::FocusRingGeometry VeldtoneLookAndFeel::focusRingGeometry (const KnobGeometry& k)
+{
+    // Over the outer part of the rim and the two pixels between the knob and
+    // the edge of its area: a 2 px bright core from 2.5 to 0.5 px inside the
+    // knob's edge, in a dark band 2 px wider than it on either side.
+    const float edge = k.knob.getWidth() / 2.0f;
+    return { edge - 1.5f, 2.0f, edge - 1.25f, 6.5f };
+}
+
+void VeldtoneLookAndFeel::drawKnobFocusRing (juce::Graphics& g, const KnobGeometry& k) const
+{
+    // A bright ring between two dark ones: whatever the rim and the artwork
+    // around the knob are, the bright core has dark on both sides of it.
+    const auto ring = focusRingGeometry (k);
+    const auto circle = [&k] (float radius) {
+        return juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (k.centre);
+    };
+
+    g.setColour (Skins::isCosmic (skin) ? juce::Colour (0xF205061Au) : juce::Colour (0xF2120804u));
+    g.drawEllipse (circle (ring.bandRadius), ring.bandThickness);
+    g.setColour (Skins::isCosmic (skin) ? Palette::white : juce::Colour (0xFFFFFAF0u));
+    g.drawEllipse (circle (ring.coreRadius), ring.coreThickness);
 }
 
 void VeldtoneLookAndFeel::drawCosmicKnob (juce::Graphics& g, const KnobGeometry& k, const juce::Path& pointer, bool hot) const
