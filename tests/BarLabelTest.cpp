@@ -4,6 +4,7 @@
 
 #include "support/PaintingTestAccess.h"
 #include "support/EditorFixture.h"
+#include "support/LabelContrast.h"
 
 #include "editor/DesignCanvas.h"
 #include "tools/artwork/Artwork.h"
@@ -17,20 +18,6 @@
 namespace
 {
 using Access = veldtone::testing::PaintingProbe;
-
-double relativeLuminance (juce::Colour c)
-{
-    const auto channel = [] (juce::uint8 v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
-}
-
-double contrast (double la, double lb)
-{
-    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
-}
 
 /** The outlines of bar i's label in window pixels: over the artwork where the
     artwork prints it, else where the procedural bar draws it. */
@@ -54,52 +41,10 @@ juce::Path labelOutlines (const veldtone::WindowLayout& layout, int i, bool proc
     return outlines;
 }
 
-/** The letters' mean luminance (where the outlines cover whole pixels)
-    against each pixel of the ring 1.5 to 3.5 px around them: the lowest ratio. */
+/** The letters against the pixels 1.5 to 3.5 px around them: the lowest ratio. */
 double lowestLabelContrast (const juce::Image& picture, const juce::Path& label)
 {
-    const auto coverage = [&] (float grow) {
-        juce::Image mask (juce::Image::SingleChannel, picture.getWidth(), picture.getHeight(), true);
-        juce::Graphics g (mask);
-        g.setColour (juce::Colours::white);
-        g.fillPath (label);
-        if (grow > 0.0f)
-        {
-            juce::Path outline;
-            juce::PathStrokeType (2.0f * grow, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (outline, label);
-            g.fillPath (outline);
-        }
-        return mask;
-    };
-
-    const auto letters = coverage (0.0f), near = coverage (1.5f), around = coverage (3.5f);
-    const auto area = label.getBounds().expanded (6.0f).getSmallestIntegerContainer().getIntersection (picture.getBounds());
-
-    double inkSum = 0.0;
-    int inkCount = 0;
-    std::vector<double> surround;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            if (letters.getPixelAt (x, y).getAlpha() == 255)
-            {
-                inkSum += relativeLuminance (picture.getPixelAt (x, y));
-                ++inkCount;
-            }
-            else if (around.getPixelAt (x, y).getAlpha() == 255 && near.getPixelAt (x, y).getAlpha() == 0)
-            {
-                surround.push_back (relativeLuminance (picture.getPixelAt (x, y)));
-            }
-        }
-
-    if (inkCount == 0 || surround.empty())
-        return 0.0;
-
-    const auto ink = inkSum / inkCount;
-    double lowest = 1.0e9;
-    for (const auto l : surround)
-        lowest = std::min (lowest, contrast (ink, l));
-    return lowest;
+    return veldtone::testing::measureLabelContrast (picture, label).lowest;
 }
 
 class WoodenLabels : public veldtone::testing::EditorFixture, public ::testing::WithParamInterface<bool>
