@@ -463,7 +463,8 @@ void SkinPainter::drawVersionBadge (juce::Graphics& g) const
 
     if (text.wholeLine)
     {
-        g.drawText (text.subtitle + BadgeText::gap + text.version, v, juce::Justification::centredRight, true);
+        // Centred on the plate: the line is as far from its left edge as from its right.
+        g.drawText (text.subtitle + BadgeText::gap + text.version, v, juce::Justification::centred, true);
         return;
     }
 

@@ -45,6 +45,9 @@ public:
 
     int getSliderPopupPlacement (juce::Slider&) override;
     juce::Font getSliderPopupFont (juce::Slider&) override;
+    void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,
+                     const juce::Rectangle<float>& body) override;
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
     //==============================================================================
     /** Where a horizontal slider's thumb and its halo are drawn, for a slider

@@ -1,7 +1,8 @@
 // The controls as drawn on the editor, measured in painted pixels: slider
-// thumbs inside their sliders at every window size, the knobs' value pop-up
-// in the skin's colours clear of every other control, the wooden knob's
-// pointer against its face, and the knob focus ring against what surrounds it.
+// thumbs inside their sliders at every window size, the value pop-ups in the
+// skin's colours clear of every other control, caption and title, the wooden
+// knob's pointer against its face, the knob focus ring against what
+// surrounds it, and the resize grip in the skin's colours.
 
 #include "support/EditorTestAccess.h"
 #include "support/PaintingTestAccess.h"
@@ -96,7 +97,7 @@ TEST_F (ControlDrawing, SliderThumbsAndHalosLieInsideTheirSlidersAtEverySize)
     }
 }
 
-TEST_F (ControlDrawing, ValuePopUpHasTheSkinsColoursAndCoversNoOtherControl)
+TEST_F (ControlDrawing, ValuePopUpHasTheSkinsColoursAndCoversNoOtherControlCaptionOrTitle)
 {
     editor->setVisible (true);
 
@@ -143,6 +144,16 @@ TEST_F (ControlDrawing, ValuePopUpHasTheSkinsColoursAndCoversNoOtherControl)
                 }
 
                 EXPECT_FALSE (drawn.toFloat().intersects (Access::logoArea (*editor))) << drawn.toString();
+
+                // Nor any caption or panel title, where the artwork prints them
+                // (and the procedural picture draws them).
+                for (const auto& caption : Access::layout (*editor).captions)
+                    EXPECT_FALSE (drawn.toFloat().intersects (caption.box))
+                        << "pop-up " << drawn.toString() << " over the caption " << caption.text << " " << caption.box.toString();
+                const veldtone::SkinPainter painter (veldtone::testing::PaintingProbe::picture (*editor).scene());
+                for (const auto& [area, title] : painter.sectionPanels())
+                    EXPECT_FALSE (drawn.toFloat().intersects (painter.panelTitle (area, title).box))
+                        << "pop-up " << drawn.toString() << " over the title " << title;
                 for (int i = 0; i < veldtone::numBars; ++i)
                     EXPECT_FALSE (drawn.toFloat().intersects (Access::barBounds (*editor, i))) << "bar " << i;
 
@@ -354,6 +365,48 @@ TEST_F (ControlDrawing, TheKnobFocusRingStandsOutFromWhatSurroundsItInBothSkins)
                       << ": at least " << lowestAround << " : 1 against the pixels beside it, " << lowestChange
                       << " : 1 against the unfocused knob\n";
         }
+    }
+}
+
+//==============================================================================
+// The corner grip that resizes the window is drawn in the skin's colours: no
+// grey, and in the hue of the skin's accent (cyan over magenta, or brass).
+TEST_F (ControlDrawing, TheResizeGripIsDrawnInTheSkinsColours)
+{
+    for (auto skin : { Skins::cosmic, Skins::wooden })
+    {
+        editor->selectSkin (skin, false);
+        editor->setSize (1280, 768);
+
+        juce::Component* grip = nullptr;
+        for (auto* child : editor->getChildren())
+            if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+                grip = child;
+        ASSERT_NE (grip, nullptr);
+
+        const auto snapshot = grip->createComponentSnapshot (grip->getLocalBounds());
+        int strokes = 0, grey = 0;
+        float brightestHue = 0.0f, brightness = -1.0f;
+        for (int y = 0; y < snapshot.getHeight(); ++y)
+            for (int x = 0; x < snapshot.getWidth(); ++x)
+            {
+                const auto c = snapshot.getPixelAt (x, y);
+                if (c.getAlpha() < 200)
+                    continue;
+                ++strokes;
+                grey += c.getSaturation() < 0.2f ? 1 : 0;
+                if (c.getBrightness() > brightness)
+                {
+                    brightness = c.getBrightness();
+                    brightestHue = c.getHue();
+                }
+            }
+
+        const auto accentHue = (Skins::isCosmic (skin) ? Palette::cyan : Palette::brass).getHue();
+        const auto hueDistance = std::min (std::abs (brightestHue - accentHue), 1.0f - std::abs (brightestHue - accentHue));
+        EXPECT_GT (strokes, 10) << (Skins::isCosmic (skin) ? "cosmic" : "wooden");
+        EXPECT_EQ (grey, 0) << (Skins::isCosmic (skin) ? "cosmic" : "wooden") << ": grey pixels of " << strokes;
+        EXPECT_LT (hueDistance, 0.04f) << (Skins::isCosmic (skin) ? "cosmic" : "wooden") << ": the brightest stroke's hue " << brightestHue;
     }
 }
 
