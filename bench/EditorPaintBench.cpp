@@ -1,5 +1,8 @@
 // The editor's own painting at 1280 x 768, for both skins, in image mode (the
-// artwork) and procedural mode (the artwork made invalid), in milliseconds.
+// artwork) and procedural mode (the artwork made invalid), in milliseconds,
+// on displays of scale 1, 1.5 and 2 (the ones whose names end in Scale15 and
+// Scale20: a back buffer of 1.5 or 2 device pixels to a window pixel, painted
+// through that scale as the window does).
 //
 // The editor keeps its still picture (the stretched artwork with the badge,
 // or the procedural picture with the bars unlit) and a patch per lit bar
@@ -28,7 +31,7 @@ using Access = veldtone::testing::PaintingProbe;
 
 struct Fixture
 {
-    explicit Fixture (Skin skin, bool procedural)
+    explicit Fixture (Skin skin, bool procedural, float scaleToUse = 1.0f) : scale (scaleToUse)
     {
         editor->selectSkin (skin, false);
         editor->setSize (1280, 768);
@@ -36,29 +39,39 @@ struct Fixture
             (Skins::isCosmic (skin) ? Access::cosmicBackground (*editor) : Access::woodenBackground (*editor)) = juce::Image();
     }
 
+    /** A context on the back buffer, clipped to the device pixels area covers. */
+    std::unique_ptr<juce::Graphics> context (juce::Rectangle<int> area)
+    {
+        auto g = std::make_unique<juce::Graphics> (frame);
+        g->reduceClipRegion ((area.toFloat() * scale).getSmallestIntegerContainer());
+        if (scale != 1.0f)
+            g->addTransform (juce::AffineTransform::scale (scale));
+        return g;
+    }
+
+    float scale;
     std::unique_ptr<VeldtoneAudioProcessor> processor = std::make_unique<VeldtoneAudioProcessor>();
     std::unique_ptr<VeldtoneAudioProcessorEditor> editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
     // An opaque window paints into an RGB back buffer.
-    juce::Image frame { juce::Image::RGB, 1280, 768, true };
+    juce::Image frame { juce::Image::RGB, Access::deviceSize (1280, scale), Access::deviceSize (768, scale), true };
 };
 
-void paintFrames (benchmark::State& state, Skin skin, bool procedural)
+void paintFrames (benchmark::State& state, Skin skin, bool procedural, float scale)
 {
-    Fixture f (skin, procedural);
+    Fixture f (skin, procedural, scale);
     f.processor->keyboardState.noteOn (1, 69, 0.9f); // one lit bar, as while playing
 
     for (auto _ : state)
     {
-        juce::Graphics g (f.frame);
-        Access::paint (*f.editor, g);
+        Access::paint (*f.editor, *f.context (f.editor->getLocalBounds()));
         benchmark::ClobberMemory();
     }
 }
 
 /** The repaint a poll asks for when a note starts or ends: one bar's area. */
-void paintBarChange (benchmark::State& state, Skin skin, bool procedural)
+void paintBarChange (benchmark::State& state, Skin skin, bool procedural, float scale)
 {
-    Fixture f (skin, procedural);
+    Fixture f (skin, procedural, scale);
     const auto area = Access::barBounds (*f.editor, 5).expanded (12.0f).getSmallestIntegerContainer();
     bool on = false;
 
@@ -70,25 +83,22 @@ void paintBarChange (benchmark::State& state, Skin skin, bool procedural)
         else
             f.processor->keyboardState.noteOff (1, 69, 0.0f);
 
-        juce::Graphics g (f.frame);
-        g.reduceClipRegion (area);
-        Access::paint (*f.editor, g);
+        Access::paint (*f.editor, *f.context (area));
         benchmark::ClobberMemory();
     }
 }
 
 /** The first paint after a resize or a skin change, when the kept pictures are remade. */
-void paintAfterResize (benchmark::State& state, Skin skin, bool procedural)
+void paintAfterResize (benchmark::State& state, Skin skin, bool procedural, float scale)
 {
-    Fixture f (skin, procedural);
+    Fixture f (skin, procedural, scale);
     int width = 1280;
 
     for (auto _ : state)
     {
         width = width == 1280 ? 1279 : 1280;
         f.editor->setSize (width, 768);
-        juce::Graphics g (f.frame);
-        Access::paint (*f.editor, g);
+        Access::paint (*f.editor, *f.context (f.editor->getLocalBounds()));
         benchmark::ClobberMemory();
     }
 }
@@ -108,18 +118,42 @@ void plainStretch (benchmark::State& state, Skin skin)
     }
 }
 
-BENCHMARK_CAPTURE (paintFrames, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintFrames, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintFrames, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintFrames, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintBarChange, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintBarChange, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintBarChange, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintBarChange, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintAfterResize, CosmicArtwork, Skins::cosmic, false)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintAfterResize, WoodenArtwork, Skins::wooden, false)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintAfterResize, CosmicProcedural, Skins::cosmic, true)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (paintAfterResize, WoodenProcedural, Skins::wooden, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicArtwork, Skins::cosmic, false, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenArtwork, Skins::wooden, false, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicProcedural, Skins::cosmic, true, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenProcedural, Skins::wooden, true, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicArtwork, Skins::cosmic, false, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenArtwork, Skins::wooden, false, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicProcedural, Skins::cosmic, true, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenProcedural, Skins::wooden, true, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicArtwork, Skins::cosmic, false, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenArtwork, Skins::wooden, false, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicProcedural, Skins::cosmic, true, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenProcedural, Skins::wooden, true, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicArtworkScale15, Skins::cosmic, false, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenArtworkScale15, Skins::wooden, false, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicProceduralScale15, Skins::cosmic, true, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenProceduralScale15, Skins::wooden, true, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicArtworkScale15, Skins::cosmic, false, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenArtworkScale15, Skins::wooden, false, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicProceduralScale15, Skins::cosmic, true, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenProceduralScale15, Skins::wooden, true, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicArtworkScale15, Skins::cosmic, false, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenArtworkScale15, Skins::wooden, false, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicProceduralScale15, Skins::cosmic, true, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenProceduralScale15, Skins::wooden, true, 1.5f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicArtworkScale20, Skins::cosmic, false, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenArtworkScale20, Skins::wooden, false, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, CosmicProceduralScale20, Skins::cosmic, true, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintFrames, WoodenProceduralScale20, Skins::wooden, true, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicArtworkScale20, Skins::cosmic, false, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenArtworkScale20, Skins::wooden, false, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, CosmicProceduralScale20, Skins::cosmic, true, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintBarChange, WoodenProceduralScale20, Skins::wooden, true, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicArtworkScale20, Skins::cosmic, false, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenArtworkScale20, Skins::wooden, false, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, CosmicProceduralScale20, Skins::cosmic, true, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (paintAfterResize, WoodenProceduralScale20, Skins::wooden, true, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (plainStretch, Cosmic, Skins::cosmic)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (plainStretch, Wooden, Skins::wooden)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -26,7 +26,9 @@ constexpr std::array<const char*, numParameters> controlDescriptions {
 } // namespace
 
 ControlPanel::ControlPanel (juce::Component& editorComponent, VeldtoneAudioProcessor& processorToControl)
-    : editor (editorComponent), processor (processorToControl)
+    : editor (editorComponent), processor (processorToControl),
+      knobPopUps (editorComponent, { &timbreSlider, &brightnessSlider, &malletHardnessSlider, &dampingSlider,
+                                     &reverbMixSlider, &delayTimeSlider, &stereoSpreadSlider })
 {
     shownKnobValues.fill (std::numeric_limits<double>::quiet_NaN());
 

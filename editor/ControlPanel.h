@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/KeyboardPlay.h"
+#include "editor/KnobPopUps.h"
 #include "editor/MenuClickSlider.h"
 #include "processor/VeldtoneAudioProcessor.h"
 #include "rendering/Skin.h"
@@ -96,6 +97,9 @@ private:
 
     /** The knob values the read-outs were last written from (NaN: not yet). */
     std::array<double, numKnobs> shownKnobValues;
+
+    // Last, so that it stops watching before the knobs go.
+    KnobPopUps knobPopUps;
 
     JUCE_DECLARE_NON_COPYABLE (ControlPanel)
 };

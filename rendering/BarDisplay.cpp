@@ -9,6 +9,15 @@
 
 namespace
 {
+/** Where the wooden artwork prints bar's label plate, in window pixels: 5
+    design pixels in from the bar's sides, from 29 to 3 above its bottom (the
+    artwork's design canvas is 1619 x 971). */
+juce::Rectangle<float> artworkLabelPlate (juce::Rectangle<float> bar, const veldtone::WindowLayout& layout)
+{
+    const auto sx = (float) layout.width / 1619.0f, sy = (float) layout.height / 971.0f;
+    return { bar.getX() + 5.0f * sx, bar.getBottom() - 29.0f * sy, juce::jmax (0.0f, bar.getWidth() - 10.0f * sx), 26.0f * sy };
+}
+
 juce::ColourGradient linear (juce::Colour from, juce::Point<float> p, juce::Colour to, juce::Point<float> q)
 {
     return juce::ColourGradient (from, p, to, q, false);
@@ -108,12 +117,19 @@ veldtone::PlacedText veldtone::barLabel (juce::Rectangle<float> bar, int index, 
              juce::Justification::centred };
 }
 
+juce::Rectangle<float> veldtone::woodBarLabelPlate (juce::Rectangle<float> bar)
+{
+    const auto labelHeight = barLabelHeight (bar, Skins::wooden);
+    return { bar.getX() + 5.0f, bar.getBottom() - labelHeight + 2.0f, juce::jmax (0.0f, bar.getWidth() - 10.0f),
+             juce::jmax (0.0f, labelHeight - 5.0f) };
+}
+
 //==============================================================================
 void veldtone::BarPainter::drawBars (juce::Graphics& g, const BarLights& lit) const
 {
     drawFrameAndRails (g);
     drawBarRow (g, lit);
-    drawHighlights (g, lit);
+    drawHighlights (g, lit, nullptr, false);
 }
 
 void veldtone::BarPainter::drawFrameAndRails (juce::Graphics& g) const
@@ -238,7 +254,7 @@ void veldtone::BarPainter::drawWoodBar (juce::Graphics& g, juce::Rectangle<float
     const auto cy = y + h / 2.0f;
 
     const auto drawLabel = [&] {
-        g.setColour (juce::Colour (0xFF371B11u).withAlpha (0.94f));
+        g.setColour (Palette::cream);
         veldtone::barLabel (r, i, Skins::wooden).draw (g);
     };
 
@@ -271,11 +287,18 @@ void veldtone::BarPainter::drawWoodBar (juce::Graphics& g, juce::Rectangle<float
         g.strokePath (grain, juce::PathStrokeType (0.8f));
     }
 
+    // The note's name stands on an ebony plate with a brass rim, as on the artwork.
+    const auto plate = veldtone::woodBarLabelPlate (r);
+    g.setColour (juce::Colour (0xFF2A140Au));
+    g.fillRoundedRectangle (plate, 3.0f);
+    g.setColour (juce::Colour (0x80CDAE70u));
+    g.drawRoundedRectangle (plate.expanded (0.5f), 3.5f, 1.0f);
+
     if (veldtone::drawsText (layer))
         drawLabel();
 }
 
-void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& lit, const BarLights* only) const
+void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& lit, const BarLights* only, bool overArtwork) const
 {
     const auto cosmic = Skins::isCosmic (skin);
 
@@ -311,10 +334,17 @@ void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& l
             g.drawRoundedRectangle (r.expanded (4.0f), 8.0f, 2.0f);
             g.setColour (juce::Colour (0x48FFC060u));
             g.drawRoundedRectangle (r.expanded (2.2f), 6.0f, 2.0f);
-            g.setColour (juce::Colour (0x4DFFD380u));
-            g.fillRoundedRectangle (r.reduced (1.5f), 4.0f);
+            // The light stops at the top of the ebony plate the artwork
+            // prints the note's name on, and the bright outline passes
+            // round the plate, so that the name keeps its contrast while lit.
+            const auto plate = overArtwork ? artworkLabelPlate (r, layout) : woodBarLabelPlate (r);
+            g.setColour (juce::Colour (0x5AFFD380u));
+            g.fillRoundedRectangle (r.reduced (1.5f).withBottom (plate.getY()), 4.0f);
+            g.saveState();
+            g.excludeClipRegion (plate.getSmallestIntegerContainer());
             g.setColour (juce::Colour (0xF2FFE7B0u));
             g.drawRoundedRectangle (r.reduced (1.3f), 4.0f, 2.6f);
+            g.restoreState();
             g.setColour (juce::Colour (0x807E3610u));
             g.drawRoundedRectangle (r.expanded (0.6f), 5.0f, 1.0f);
         }

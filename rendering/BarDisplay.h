@@ -33,6 +33,9 @@ float barLabelHeight (juce::Rectangle<float> bar, Skin skin);
 /** The note name at the foot of bar index, as a bar of skin shows it. */
 PlacedText barLabel (juce::Rectangle<float> bar, int index, Skin skin);
 
+/** The ebony plate under a procedural wooden bar's label. */
+juce::Rectangle<float> woodBarLabelPlate (juce::Rectangle<float> bar);
+
 /** Draws the bar row of one skin in one window layout. Keeps nothing between
     calls: every bar is drawn from its rectangle, index and lit state. */
 class BarPainter
@@ -50,8 +53,11 @@ public:
     void drawBarRow (juce::Graphics&, const BarLights& lit, const BarLights* only = nullptr,
                      PaintLayer = PaintLayer::everything) const;
 
-    /** The outlines over the lit bars; with only, just over the bars it marks. */
-    void drawHighlights (juce::Graphics&, const BarLights& lit, const BarLights* only = nullptr) const;
+    /** The outlines over the lit bars; with only, just over the bars it marks.
+        Over the artwork, or else over the procedural bars: a wooden bar's
+        light keeps off the plate its label stands on, which lies where the
+        artwork prints it or where drawWoodBar draws it. */
+    void drawHighlights (juce::Graphics&, const BarLights& lit, const BarLights* only = nullptr, bool overArtwork = true) const;
 
     /** One bar of the cosmic skin, and one of the wooden skin. */
     static void drawCrystalBar (juce::Graphics&, juce::Rectangle<float> bounds, int index, bool lit,

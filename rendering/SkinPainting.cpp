@@ -66,7 +66,9 @@ void SkinPainter::drawBarBackdrop (juce::Graphics& g) const
 
 void SkinPainter::drawArtwork (juce::Graphics& g) const
 {
-    const auto& artwork = scene.images.background (scene.skin);
+    // The picture nearer the size the window has on the device.
+    const auto& artwork = scene.images.backgroundFor (
+        scene.skin, (float) scene.layout.width * g.getInternalContext().getPhysicalPixelScaleFactor());
     g.fillAll (Palette::black);
     g.setOpacity (1.0f);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
@@ -176,7 +178,7 @@ void SkinPainter::drawLitBars (juce::Graphics& g, const BarLights& lit, const Ba
     if (! scene.imageMode())
         painter.drawBarRow (g, lit, only);
 
-    painter.drawHighlights (g, lit, only);
+    painter.drawHighlights (g, lit, only, scene.imageMode());
 }
 
 //==============================================================================
@@ -244,15 +246,19 @@ void SkinPainter::drawHeader (juce::Graphics& g, PaintLayer layer) const
         if (logo.isValid())
         {
             const auto box = logoBox();
+            const auto& picture = scene.images.logoFor (
+                scene.skin, (float) box.getWidth() * g.getInternalContext().getPhysicalPixelScaleFactor());
             g.saveState();
 
             // The wooden logo is a board on a dark ground (the JPEG has no
-            // transparency): only the board is shown, its corners rounded as drawn.
-            if (! cosmic && logo.getWidth() == woodenLogoBoard::width
-                && logo.getHeight() == woodenLogoBoard::height)
+            // transparency): only the board is shown, its corners rounded as
+            // drawn. The board's numbers are in the single-size picture's pixels.
+            const auto times = picture.getWidth() / woodenLogoBoard::width;
+            if (! cosmic && (times == 1 || times == 2) && picture.getWidth() == times * woodenLogoBoard::width
+                && picture.getHeight() == times * woodenLogoBoard::height)
             {
-                const auto kx = (float) box.getWidth() / (float) logo.getWidth();
-                const auto ky = (float) box.getHeight() / (float) logo.getHeight();
+                const auto kx = (float) box.getWidth() / (float) woodenLogoBoard::width;
+                const auto ky = (float) box.getHeight() / (float) woodenLogoBoard::height;
                 const auto inset = woodenLogoBoard::inset;
                 juce::Path board;
                 board.addRoundedRectangle (box.toFloat().reduced (inset * kx, inset * ky),
@@ -263,7 +269,7 @@ void SkinPainter::drawHeader (juce::Graphics& g, PaintLayer layer) const
             // Images are drawn with the current colour's opacity, and the stars
             // above leave a faint one behind: the logo is drawn opaque.
             g.setOpacity (1.0f);
-            g.drawImageWithin (logo, box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::RectanglePlacement::stretchToFit);
+            g.drawImageWithin (picture, box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::RectanglePlacement::stretchToFit);
             g.restoreState();
         }
     }
@@ -457,7 +463,8 @@ void SkinPainter::drawVersionBadge (juce::Graphics& g) const
 
     if (text.wholeLine)
     {
-        g.drawText (text.subtitle + BadgeText::gap + text.version, v, juce::Justification::centredRight, true);
+        // Centred on the plate: the line is as far from its left edge as from its right.
+        g.drawText (text.subtitle + BadgeText::gap + text.version, v, juce::Justification::centred, true);
         return;
     }
 

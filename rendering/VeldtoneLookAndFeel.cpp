@@ -189,19 +189,65 @@ VeldtoneLookAndFeel::ThumbGeometry VeldtoneLookAndFeel::thumbGeometry (int y, in
 //==============================================================================
 int VeldtoneLookAndFeel::getSliderPopupPlacement (juce::Slider& slider)
 {
-    // Above a knob lies only its panel's title band; beside or below it are
-    // the neighbouring knobs and the read-out. Left of the two horizontal
-    // sliders lies the mallet emblem, while below one of them is the other.
+    // Left of the two horizontal sliders lies the mallet emblem, while below
+    // one of them is the other. A knob's pop-up is put over the knob itself
+    // once the framework has placed it (KnobPopUps): around a knob lie its
+    // panel's title, the neighbouring knobs and the read-out.
     return slider.isRotary() ? juce::BubbleComponent::above : juce::BubbleComponent::left;
 }
 
 juce::Font VeldtoneLookAndFeel::getSliderPopupFont (juce::Slider& slider)
 {
     // 15 px at the design size (a 124-pixel knob, a 40-pixel slider), smaller
-    // with the window, so that the pop-up keeps within the free space above a
-    // knob at the smallest window size.
+    // with the window, so that a knob's pop-up keeps to the lower part of the
+    // knob, below the pointer's centre, at the smallest window size.
     const float designHeight = slider.isRotary() ? 124.0f : 40.0f;
     return veldtone::makeFont (juce::jlimit (11.0f, 15.0f, 15.0f * (float) slider.getHeight() / designHeight), juce::Font::bold);
+}
+
+void VeldtoneLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>&,
+                                      const juce::Rectangle<float>& body)
+{
+    // A plate without the framework's arrow: a knob's pop-up stands on the
+    // knob it belongs to, a slider's beside its slider.
+    const auto plate = body.reduced (0.5f);
+    g.setColour (bubble.findColour (juce::BubbleComponent::backgroundColourId));
+    g.fillRoundedRectangle (plate, 5.0f);
+    g.setColour (bubble.findColour (juce::BubbleComponent::outlineColourId));
+    g.drawRoundedRectangle (plate, 5.0f, 1.0f);
+}
+
+//==============================================================================
+void VeldtoneLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
+{
+    // Three short strokes across the corner: in the cosmic skin cyan lines
+    // in a magenta glow, in the wooden one brass grooves with a dark edge
+    // under each, like the panels' rims. Brighter under the mouse.
+    const auto size = (float) juce::jmin (w, h);
+    const auto hot = isMouseOver || isMouseDragging;
+    const auto thickness = juce::jmax (1.2f, 0.09f * size);
+    const auto cosmic = Skins::isCosmic (skin);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto inset = size * (0.25f + 0.25f * (float) i);
+        const juce::Line<float> stroke ((float) w - 1.5f, (float) h - inset, (float) w - inset, (float) h - 1.5f);
+
+        if (cosmic)
+        {
+            g.setColour (alpha (Palette::magenta, hot ? 0x70 : 0x48));
+            g.drawLine (stroke, 2.6f * thickness);
+            g.setColour (alpha (Palette::cyan, hot ? 0xFF : 0xD9));
+            g.drawLine (stroke, thickness);
+        }
+        else
+        {
+            g.setColour (alpha (Palette::ebony.darker (0.6f), 0xE6));
+            g.drawLine (stroke.getStart().x, stroke.getStart().y + thickness, stroke.getEnd().x + thickness, stroke.getEnd().y, thickness);
+            g.setColour (alpha (Palette::brass, hot ? 0xFF : 0xD9));
+            g.drawLine (stroke, thickness);
+        }
+    }
 }
 
 //==============================================================================
@@ -244,11 +290,31 @@ void VeldtoneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
         drawWoodenKnob (g, geometry, pointer, hot);
 
     if (slider.hasKeyboardFocus (false))
-    {
-        // In the two pixels between the knob and the edge of its area.
-        g.setColour (focusColour());
-        g.drawEllipse (geometry.knob.expanded (1.0f), 1.5f);
-    }
+        drawKnobFocusRing (g, geometry);
+}
+
+VeldtoneLookAndFeel::FocusRingGeometry VeldtoneLookAndFeel::focusRingGeometry (const KnobGeometry& k)
+{
+    // Over the outer part of the rim and the two pixels between the knob and
+    // the edge of its area: a 2 px bright core from 2.5 to 0.5 px inside the
+    // knob's edge, in a dark band 2 px wider than it on either side.
+    const float edge = k.knob.getWidth() / 2.0f;
+    return { edge - 1.5f, 2.0f, edge - 1.25f, 6.5f };
+}
+
+void VeldtoneLookAndFeel::drawKnobFocusRing (juce::Graphics& g, const KnobGeometry& k) const
+{
+    // A bright ring between two dark ones: whatever the rim and the artwork
+    // around the knob are, the bright core has dark on both sides of it.
+    const auto ring = focusRingGeometry (k);
+    const auto circle = [&k] (float radius) {
+        return juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (k.centre);
+    };
+
+    g.setColour (Skins::isCosmic (skin) ? juce::Colour (0xF205061Au) : juce::Colour (0xF2120804u));
+    g.drawEllipse (circle (ring.bandRadius), ring.bandThickness);
+    g.setColour (Skins::isCosmic (skin) ? Palette::white : juce::Colour (0xFFFFFAF0u));
+    g.drawEllipse (circle (ring.coreRadius), ring.coreThickness);
 }
 
 void VeldtoneLookAndFeel::drawCosmicKnob (juce::Graphics& g, const KnobGeometry& k, const juce::Path& pointer, bool hot) const

@@ -45,6 +45,9 @@ public:
 
     int getSliderPopupPlacement (juce::Slider&) override;
     juce::Font getSliderPopupFont (juce::Slider&) override;
+    void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,
+                     const juce::Rectangle<float>& body) override;
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
     //==============================================================================
     /** Where a horizontal slider's thumb and its halo are drawn, for a slider
@@ -69,6 +72,19 @@ public:
 
     /** The knob's pointer: standing on the centre, turned to angle (radians clockwise from 12 o'clock). */
     static juce::Path pointerPath (const KnobGeometry&, float angle);
+
+    /** Where the ring that marks a focused knob lies: its bright core, centred
+        on coreRadius, and the dark band around the core, each given by the
+        radius of its middle and its thickness. */
+    struct FocusRingGeometry
+    {
+        float coreRadius = 0.0f, coreThickness = 0.0f, bandRadius = 0.0f, bandThickness = 0.0f;
+    };
+
+    static FocusRingGeometry focusRingGeometry (const KnobGeometry&);
+
+    /** The ring that marks the knob holding the keyboard focus, over the knob's rim. */
+    void drawKnobFocusRing (juce::Graphics&, const KnobGeometry&) const;
 
     /** 0 is cosmic, anything else wooden. */
     std::int32_t skin = Skins::cosmic;

@@ -1,20 +1,39 @@
 #include "rendering/WindowPicture.h"
 
+#include <cmath>
 #include <vector>
 
 namespace veldtone
 {
 namespace
 {
-/** Whether a picture kept at the window's size can be copied 1:1 onto g: not
-    onto a scaled or transformed context (a high-density display, a scaled
-    snapshot), which then gets the picture drawn directly. */
-bool copiesPixelForPixel (juce::Graphics& g, int width, int height)
+/** The device pixels to a window pixel of g, when pictures kept at that
+    scale can be copied onto it (a window's context, on a display of any
+    density, or a snapshot at some scale); 0 when they cannot (a vector
+    device, or an empty window), and g then gets the picture drawn directly. */
+float keptPictureScale (juce::Graphics& g, int width, int height)
 {
     auto& context = g.getInternalContext();
-    return ! context.isVectorDevice() && context.getPhysicalPixelScaleFactor() == 1.0f && width > 0 && height > 0;
+    const auto scale = context.getPhysicalPixelScaleFactor();
+    return ! context.isVectorDevice() && width > 0 && height > 0 && scale > 0.0f ? scale : 0.0f;
+}
+
+/** A picture drawn at scale device pixels to a window pixel, its top left
+    at the window's position origin (in device pixels from the window's top
+    left): on a context of that scale, copied pixel for pixel. */
+void drawKeptPicture (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, float scale)
+{
+    if (scale == 1.0f)
+        g.drawImageAt (picture, origin.x, origin.y);
+    else
+        g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) origin.x, (float) origin.y).scaled (1.0f / scale));
 }
 } // namespace
+
+juce::Rectangle<int> WindowPicture::toDevice (juce::Rectangle<int> area) const noexcept
+{
+    return kept.scale == 1.0f ? area : (area.toFloat() * kept.scale).getSmallestIntegerContainer();
+}
 
 void WindowPicture::paint (juce::Graphics& g, const BarLights& lit)
 {
@@ -26,19 +45,20 @@ void WindowPicture::paint (juce::Graphics& g, const BarLights& lit)
 
     const SkinPainter painter (shown);
 
-    if (! copiesPixelForPixel (g, shown.layout.width, shown.layout.height))
+    const auto scale = keptPictureScale (g, shown.layout.width, shown.layout.height);
+    if (scale <= 0.0f)
     {
-        // A scaled or transformed context gets everything drawn in order.
+        // A vector device gets everything drawn in order.
         dropKeptPictures();
         painter.drawEverything (g, lit);
         return;
     }
 
-    if (! kept.shows (shown))
-        makeStillPictures();
+    if (! kept.shows (shown, scale))
+        makeStillPictures (scale);
 
     g.setOpacity (1.0f);
-    g.drawImageAt (stillPicture, 0, 0);
+    drawKeptPicture (g, stillPicture, {}, scale);
 
     for (int i = 0; i < numBars; ++i)
     {
@@ -47,7 +67,7 @@ void WindowPicture::paint (juce::Graphics& g, const BarLights& lit)
 
         const auto area = barRepaintArea (i);
         if (g.clipRegionIntersects (area))
-            g.drawImageAt (litBarPatch (i, lit), area.getX(), area.getY());
+            drawKeptPicture (g, litBarPatch (i, lit), toDevice (area).getPosition(), scale);
     }
 }
 
@@ -72,29 +92,52 @@ BarLights WindowPicture::barsToRepaint (const BarLights& lit)
 
 namespace
 {
-/** What the kept pictures of scene are drawn from: the artwork, or in procedural mode the logo. */
-const juce::Image& pictureSource (const SkinScene& scene)
+/** What the kept pictures of scene are drawn from at scale device pixels to
+    a window pixel: the artwork, or in procedural mode the logo, at the size
+    painting it picks. */
+const juce::Image& pictureSource (const SkinScene& scene, float scale)
 {
-    return scene.imageMode() ? scene.images.background (scene.skin) : scene.images.logo (scene.skin);
+    return scene.imageMode() ? scene.images.backgroundFor (scene.skin, (float) scene.layout.width * scale)
+                             : scene.images.logoFor (scene.skin, (float) SkinPainter (scene).logoBox().getWidth() * scale);
 }
 } // namespace
 
-WindowPicture::KeptFor WindowPicture::KeptFor::scene (const SkinScene& s)
+WindowPicture::KeptFor WindowPicture::KeptFor::scene (const SkinScene& s, float scale)
 {
-    return { s.layout.width, s.layout.height, s.skin, s.imageMode(), pictureSource (s), s.badgeSubtitle };
+    return { s.layout.width, s.layout.height, scale, s.skin, s.imageMode(), pictureSource (s, scale), s.badgeSubtitle };
 }
 
-bool WindowPicture::KeptFor::shows (const SkinScene& s) const
+bool WindowPicture::KeptFor::shows (const SkinScene& s, float atScale) const
 {
-    return width == s.layout.width && height == s.layout.height && skin == s.skin && imageMode == s.imageMode()
-        && source == pictureSource (s) && badgeSubtitle == s.badgeSubtitle;
+    return width == s.layout.width && height == s.layout.height && scale == atScale && skin == s.skin
+        && imageMode == s.imageMode() && source == pictureSource (s, atScale) && badgeSubtitle == s.badgeSubtitle;
 }
 
-void WindowPicture::makeStillPictures()
+juce::Rectangle<int> WindowPicture::KeptFor::deviceBounds() const noexcept
+{
+    return { juce::roundToInt (std::ceil ((float) width * scale)), juce::roundToInt (std::ceil ((float) height * scale)) };
+}
+
+namespace
+{
+/** A context on a picture kept at scale device pixels to a window pixel that draws in window pixels. */
+void drawInWindowPixels (juce::Graphics& g, float scale)
+{
+    if (scale != 1.0f)
+        g.addTransform (juce::AffineTransform::scale (scale));
+}
+} // namespace
+
+void WindowPicture::makeStillPictures (float scale)
 {
     dropKeptPictures();
-    const auto key = KeptFor::scene (shown);
-    barBackdrop = juce::Image (juce::Image::RGB, key.width, key.height, false);
+    const auto key = KeptFor::scene (shown, scale);
+    const auto device = key.deviceBounds();
+
+    // A picture whose size in device pixels is not whole has a last row and
+    // column the window only partly covers: they start black, not undefined.
+    const auto clear = device.toFloat() != shown.layout.bounds().toFloat() * scale;
+    barBackdrop = juce::Image (juce::Image::RGB, device.getWidth(), device.getHeight(), clear);
 
     if (key.imageMode)
     {
@@ -102,18 +145,22 @@ void WindowPicture::makeStillPictures()
         // badge, with its text, after it on this one. Over the artwork an
         // unlit bar adds nothing.
         const SkinPainter painter (shown);
-        paintInBands (barBackdrop, [&painter] (juce::Graphics& band) { painter.drawArtwork (band); }, &bandThreads);
+        paintInBands (barBackdrop, [&painter, scale] (juce::Graphics& band) {
+            drawInWindowPixels (band, scale);
+            painter.drawArtwork (band);
+        }, &bandThreads);
         juce::Graphics backdrop (barBackdrop);
+        drawInWindowPixels (backdrop, scale);
         painter.drawVersionBadge (backdrop);
         stillPicture = barBackdrop;
+        kept = key;
     }
     else
     {
-        stillPicture = juce::Image (juce::Image::RGB, key.width, key.height, false);
+        stillPicture = juce::Image (juce::Image::RGB, device.getWidth(), device.getHeight(), clear);
+        kept = key;
         paintProceduralStillPictures();
     }
-
-    kept = key;
 }
 
 void WindowPicture::paintProceduralStillPictures()
@@ -121,6 +168,7 @@ void WindowPicture::paintProceduralStillPictures()
     const BarLights unlit {};
     const SkinPainter painter (shown);
     const auto bars = painter.bars();
+    const auto scale = kept.scale;
 
     // The shapes are painted in bands on several threads: in each band the
     // backdrop, then its rows copied to the still picture and the unlit bars
@@ -131,18 +179,31 @@ void WindowPicture::paintProceduralStillPictures()
     const BandCanvas backdrop (barBackdrop), still (stillPicture);
     std::vector<SkinPainter::PictureMark> marks;
 
+    // Everything is drawn in window pixels onto pictures in device pixels;
+    // the marks are taken to the device pixels they can touch.
+    const auto rows = bars.rowRows();
+    const auto busyRows = toDevice ({ 0, rows.getStart(), 1, rows.getLength() }).getVerticalRange();
+
     forEachBand (
-        shown.layout.height,
-        [&] (juce::Range<int> rows) {
-            backdrop.paint (rows, [&painter] (juce::Graphics& g) {
+        backdrop.getHeight(),
+        [&] (juce::Range<int> band) {
+            backdrop.paint (band, [&painter, scale] (juce::Graphics& g) {
+                drawInWindowPixels (g, scale);
                 painter.drawBackground (g);
                 painter.drawBackdropFeatures (g, PaintLayer::shapes);
             });
-            still.copy (backdrop, backdrop.band (rows));
-            still.paint (rows, [&bars, &unlit] (juce::Graphics& g) { bars.drawBarRow (g, unlit, nullptr, PaintLayer::shapes); });
+            still.copy (backdrop, backdrop.band (band));
+            still.paint (band, [&bars, &unlit, scale] (juce::Graphics& g) {
+                drawInWindowPixels (g, scale);
+                bars.drawBarRow (g, unlit, nullptr, PaintLayer::shapes);
+            });
         },
-        [&painter, &marks] { marks = painter.proceduralPictureMarks(); },
-        bars.rowRows(), &bandThreads);
+        [this, &painter, &marks] {
+            marks = painter.proceduralPictureMarks();
+            for (auto& mark : marks)
+                mark.reach = toDevice (mark.reach);
+        },
+        busyRows, &bandThreads);
 
     if (! SkinPainter::textCanFollowShapes (marks))
     {
@@ -150,17 +211,20 @@ void WindowPicture::paintProceduralStillPictures()
         // in order, here.
         {
             juce::Graphics g (barBackdrop);
+            drawInWindowPixels (g, scale);
             painter.drawBackground (g);
             painter.drawBackdropFeatures (g);
         }
         still.copy (backdrop, barBackdrop.getBounds());
         juce::Graphics g (stillPicture);
+        drawInWindowPixels (g, scale);
         bars.drawBarRow (g, unlit);
         return;
     }
 
     {
         juce::Graphics g (barBackdrop);
+        drawInWindowPixels (g, scale);
         painter.drawBackdropFeatures (g, PaintLayer::text);
     }
 
@@ -168,9 +232,10 @@ void WindowPicture::paintProceduralStillPictures()
     // picture takes it from there as it is.
     for (const auto& mark : marks)
         if (mark.text && ! mark.barRow)
-            still.copy (backdrop, mark.reach);
+            still.copy (backdrop, mark.reach.getIntersection (barBackdrop.getBounds()));
 
     juce::Graphics g (stillPicture);
+    drawInWindowPixels (g, scale);
     bars.drawBarRow (g, unlit, nullptr, PaintLayer::text);
 }
 
@@ -209,16 +274,17 @@ const juce::Image& WindowPicture::litBarPatch (int index, const BarLights& lit)
     // full paint's. The drawing is clipped a few pixels wider than the patch,
     // because antialiased edges that cross the clip's edge come out a shade
     // different right on it.
-    const auto width = shown.layout.width, height = shown.layout.height;
-    if (patchCanvas.getWidth() != width || patchCanvas.getHeight() != height)
-        patchCanvas = juce::Image (juce::Image::RGB, width, height, false);
+    const auto device = area.getIntersection (shown.layout.bounds()).isEmpty() ? juce::Rectangle<int>() : toDevice (area);
+    if (patchCanvas.getBounds() != barBackdrop.getBounds())
+        patchCanvas = juce::Image (juce::Image::RGB, barBackdrop.getWidth(), barBackdrop.getHeight(), false);
     {
         juce::Graphics pg (patchCanvas);
-        pg.reduceClipRegion (area.expanded (4));
+        pg.reduceClipRegion (toDevice (area.expanded (4)));
         pg.drawImageAt (barBackdrop, 0, 0);
+        drawInWindowPixels (pg, kept.scale);
         SkinPainter (shown).drawLitBars (pg, lit, &reaching);
     }
-    auto patch = patchCanvas.getClippedImage (area).createCopy();
+    auto patch = patchCanvas.getClippedImage (device.getIntersection (patchCanvas.getBounds())).createCopy();
 
     return litBarPatches.emplace (key, std::move (patch)).first->second;
 }

@@ -16,8 +16,9 @@ namespace veldtone
     must be painted again when the lit bars change.
 
     Everything but the lit bars depends only on the scene: it is drawn once
-    (with the bars unlit) into still pictures at the window's size and copied
-    from there, and a lit bar is a patch kept per bar and per lit state of the
+    (with the bars unlit) into still pictures at the window's size in device
+    pixels (two to a window pixel on a display of scale 2) and copied from
+    there, and a lit bar is a patch kept per bar and per lit state of the
     bars reaching into its area. The procedural still pictures and the
     stretched artwork are painted in bands on a few threads kept asleep
     between pictures. Whatever is kept, a paint gives the picture that
@@ -32,7 +33,8 @@ public:
 
     /** What is shown. A change made here shows at the next paint, which
         remakes the kept pictures when the size, the skin, the current skin's
-        images or the badge's text differ from those they were made for; the
+        images or the badge's text differ from those they were made for, as
+        does a paint onto a context of another density of device pixels; the
         caller asks for the repaint. */
     SkinScene& scene() noexcept { return shown; }
     const SkinScene& scene() const noexcept { return shown; }
@@ -53,22 +55,27 @@ public:
     void setLitBarsShown (const BarLights& lit) noexcept { litAtLastCheck = lit; }
 
 private:
-    /** What the kept pictures were made from. */
+    /** What the kept pictures were made from, and for what density of
+        device pixels: scale of them to a window pixel. */
     struct KeptFor
     {
         int width = 0, height = 0;
+        float scale = 1.0f;
         Skin skin = -1;
         bool imageMode = false;
-        juce::Image source; // the artwork, or in procedural mode the logo
+        juce::Image source; // the artwork, or in procedural mode the logo, at the size used
         juce::String badgeSubtitle;
 
-        static KeptFor scene (const SkinScene&);
+        static KeptFor scene (const SkinScene&, float scale);
 
-        /** Whether the pictures made for this still show scene. */
-        bool shows (const SkinScene&) const;
+        /** Whether the pictures made for this still show scene at scale. */
+        bool shows (const SkinScene&, float scale) const;
+
+        /** The kept pictures' size in device pixels: the window's, rounded up. */
+        juce::Rectangle<int> deviceBounds() const noexcept;
     };
 
-    void makeStillPictures();
+    void makeStillPictures (float scale);
     void paintProceduralStillPictures();
     void dropKeptPictures();
 
@@ -78,10 +85,14 @@ private:
         draws them. Made on first use and kept with the still picture. */
     const juce::Image& litBarPatch (int index, const BarLights& lit);
 
+    /** The device pixels of the kept pictures that an area of the window covers, in part or whole. */
+    juce::Rectangle<int> toDevice (juce::Rectangle<int> area) const noexcept;
+
     SkinScene shown;
 
-    // What lies still under the bars: the artwork stretched to the window
-    // with the version badge, or without artwork the procedural picture up to
+    // What lies still under the bars, kept in device pixels (as many to a
+    // window pixel as the context painted on has): the artwork stretched to
+    // the window with the version badge, or without artwork the procedural picture up to
     // the frame and rails (barBackdrop), and that with the thirteen bars drawn
     // unlit (stillPicture; the same picture in image mode). Over them the lit
     // bars' patches, keyed by bar and the lit state of the bars reaching into
@@ -89,7 +100,7 @@ private:
     juce::Image stillPicture, barBackdrop;
     KeptFor kept;
     std::map<int, juce::Image> litBarPatches;
-    juce::Image patchCanvas; // where the patches are drawn, at the window's size
+    juce::Image patchCanvas; // where the patches are drawn, at the still pictures' size
     BandThreads bandThreads;
 
     // The lit state of each bar at the last check, and whether a paint since

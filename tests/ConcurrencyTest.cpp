@@ -2,7 +2,8 @@
 // rendering blocks with notes and pitch bends while the message thread applies
 // programs, restores states, presses bars through the keyboard state and
 // repaints an open editor (into an image, with its polling driven by hand). And
-// the procedural skins' still pictures, painted on several threads.
+// the procedural skins' still pictures, painted on several threads, on
+// displays of scale 1, 1.5 and 2.
 // Built also under ThreadSanitizer (scripts/sanitize.sh), which reports any
 // data race between them.
 #include "support/EditorTestAccess.h"
@@ -223,6 +224,24 @@ TEST_F (Concurrency, ProceduralPicturesPaintedInBands)
             const auto difference = veldtone::testing::difference (Access::paintToImage (*editor), Access::paintProceduralInOrder (*editor));
             EXPECT_FALSE (difference.any()) << (Skins::isCosmic (skin) ? "cosmic " : "wooden ") << size.toString() << ": "
                                             << difference.count << " pixels differ within " << difference.bounds.toString();
+
+            // On displays of scale 1.5 and 2 the pictures are kept, and painted
+            // in bands, in device pixels. (Compared where the window covers
+            // whole device pixels.)
+            for (const auto scale : { 1.5f, 2.0f })
+            {
+                juce::Image screen (juce::Image::ARGB, Access::deviceSize (size.x, scale), Access::deviceSize (size.y, scale), true);
+                {
+                    juce::Graphics g (screen);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    Access::paint (*editor, g);
+                }
+                const juce::Rectangle<int> whole ((int) ((float) size.x * scale), (int) ((float) size.y * scale));
+                const auto scaled = veldtone::testing::difference (screen.getClippedImage (whole),
+                                                                   Access::paintInOrder (*editor, scale).getClippedImage (whole));
+                EXPECT_FALSE (scaled.any()) << (Skins::isCosmic (skin) ? "cosmic " : "wooden ") << size.toString() << " at scale "
+                                            << scale << ": " << scaled.count << " pixels differ within " << scaled.bounds.toString();
+            }
         }
     }
 

@@ -1,9 +1,11 @@
 // The controls as drawn on the editor, measured in painted pixels: slider
-// thumbs inside their sliders at every window size, the knobs' value pop-up
-// in the skin's colours clear of every other control, and the wooden knob's
-// pointer against its face.
+// thumbs inside their sliders at every window size, the value pop-ups in the
+// skin's colours clear of every other control, caption and title, the wooden
+// knob's pointer against its face, the knob focus ring against what
+// surrounds it, and the resize grip in the skin's colours.
 
 #include "support/EditorTestAccess.h"
+#include "support/PaintingTestAccess.h"
 #include "support/EditorFixture.h"
 
 #include "rendering/Palette.h"
@@ -95,7 +97,7 @@ TEST_F (ControlDrawing, SliderThumbsAndHalosLieInsideTheirSlidersAtEverySize)
     }
 }
 
-TEST_F (ControlDrawing, ValuePopUpHasTheSkinsColoursAndCoversNoOtherControl)
+TEST_F (ControlDrawing, ValuePopUpHasTheSkinsColoursAndCoversNoOtherControlCaptionOrTitle)
 {
     editor->setVisible (true);
 
@@ -142,6 +144,16 @@ TEST_F (ControlDrawing, ValuePopUpHasTheSkinsColoursAndCoversNoOtherControl)
                 }
 
                 EXPECT_FALSE (drawn.toFloat().intersects (Access::logoArea (*editor))) << drawn.toString();
+
+                // Nor any caption or panel title, where the artwork prints them
+                // (and the procedural picture draws them).
+                for (const auto& caption : Access::layout (*editor).captions)
+                    EXPECT_FALSE (drawn.toFloat().intersects (caption.box))
+                        << "pop-up " << drawn.toString() << " over the caption " << caption.text << " " << caption.box.toString();
+                const veldtone::SkinPainter painter (veldtone::testing::PaintingProbe::picture (*editor).scene());
+                for (const auto& [area, title] : painter.sectionPanels())
+                    EXPECT_FALSE (drawn.toFloat().intersects (painter.panelTitle (area, title).box))
+                        << "pop-up " << drawn.toString() << " over the title " << title;
                 for (int i = 0; i < veldtone::numBars; ++i)
                     EXPECT_FALSE (drawn.toFloat().intersects (Access::barBounds (*editor, i))) << "bar " << i;
 
@@ -258,6 +270,143 @@ TEST (KnobContrast, WoodenPointerStandsOutFromEveryPartOfTheFace)
         EXPECT_EQ (measured.pointer, Palette::cream) << "knob " << area;
         EXPECT_GE (measured.lowest, 3.0) << "knob " << area;
         std::cout << "wooden knob " << area << " px: pointer against face at least " << measured.lowest << " : 1\n";
+    }
+}
+
+//==============================================================================
+struct FocusRingContrast
+{
+    double lowestAround = 1.0e9; // the ring's core against each pixel within 2 px beside it, focused
+    double againstUnfocused = 0.0; // the core against the same pixels unfocused, on average
+};
+
+/** A knob as the editor draws it over its picture, focused and not, with the
+    focus ring's bright core measured against what lies on both sides of it. */
+FocusRingContrast measureFocusRing (const juce::Image& window, juce::Rectangle<int> knobArea, Skin skin)
+{
+    VeldtoneLookAndFeel lf;
+    lf.setSkin (skin);
+    juce::Slider slider;
+    slider.setSize (knobArea.getWidth(), knobArea.getHeight());
+
+    constexpr int margin = 6;
+    const auto area = knobArea.expanded (margin).getIntersection (window.getBounds());
+    const auto picture = [&] (bool focused) {
+        auto image = window.getClippedImage (area).createCopy();
+        juce::Graphics g (image);
+        g.setOrigin (knobArea.getPosition() - area.getPosition());
+        g.reduceClipRegion (knobArea.withZeroOrigin());
+        lf.drawRotarySlider (g, 0, 0, knobArea.getWidth(), knobArea.getHeight(), 0.4f, 1.25f * juce::MathConstants<float>::pi,
+                             2.75f * juce::MathConstants<float>::pi, slider);
+        if (focused)
+            lf.drawKnobFocusRing (g, VeldtoneLookAndFeel::knobGeometry (0, 0, knobArea.getWidth(), knobArea.getHeight()));
+        return image;
+    };
+
+    const auto focused = picture (true), unfocused = picture (false);
+    const auto k = VeldtoneLookAndFeel::knobGeometry (0, 0, knobArea.getWidth(), knobArea.getHeight());
+    const auto ring = VeldtoneLookAndFeel::focusRingGeometry (k);
+    const auto centre = k.centre + (knobArea.getPosition() - area.getPosition()).toFloat();
+    const auto inner = ring.coreRadius - ring.coreThickness / 2.0f, outer = ring.coreRadius + ring.coreThickness / 2.0f;
+
+    double coreSum = 0.0, unfocusedSum = 0.0;
+    int coreCount = 0;
+    std::vector<juce::Colour> around;
+    for (int y = 0; y < focused.getHeight(); ++y)
+        for (int x = 0; x < focused.getWidth(); ++x)
+        {
+            const auto r = juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom (centre);
+            if (r > inner + 0.5f && r < outer - 0.5f)
+            {
+                coreSum += relativeLuminance (focused.getPixelAt (x, y));
+                unfocusedSum += relativeLuminance (unfocused.getPixelAt (x, y));
+                ++coreCount;
+            }
+            else if ((r > inner - 2.0f && r < inner - 0.5f) || (r > outer + 0.5f && r < outer + 2.0f))
+            {
+                around.push_back (focused.getPixelAt (x, y));
+            }
+        }
+
+    FocusRingContrast result;
+    if (coreCount == 0 || around.empty())
+        return result;
+
+    const auto core = coreSum / coreCount;
+    const auto ratio = [] (double la, double lb) { return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05); };
+    for (const auto c : around)
+        result.lowestAround = std::min (result.lowestAround, ratio (core, relativeLuminance (c)));
+    result.againstUnfocused = ratio (core, unfocusedSum / coreCount);
+    return result;
+}
+
+TEST_F (ControlDrawing, TheKnobFocusRingStandsOutFromWhatSurroundsItInBothSkins)
+{
+    for (auto skin : { Skins::cosmic, Skins::wooden })
+    {
+        editor->selectSkin (skin, false);
+
+        for (const auto& [width, height] : { std::pair { 960, 570 }, { 1280, 768 }, { 1600, 960 } })
+        {
+            editor->setSize (width, height);
+            const auto window = veldtone::testing::PaintingProbe::paintToImage (*editor);
+            double lowestAround = 1.0e9, lowestChange = 1.0e9;
+
+            for (auto* knob : Access::knobs (*editor))
+            {
+                const auto measured = measureFocusRing (window, knob->getBounds(), skin);
+                EXPECT_GE (measured.lowestAround, 3.0) << width << " x " << height << ", " << knob->getTitle();
+                EXPECT_GE (measured.againstUnfocused, 3.0) << width << " x " << height << ", " << knob->getTitle();
+                lowestAround = std::min (lowestAround, measured.lowestAround);
+                lowestChange = std::min (lowestChange, measured.againstUnfocused);
+            }
+
+            std::cout << (skin == Skins::cosmic ? "cosmic" : "wooden") << " focus ring at " << width << " x " << height
+                      << ": at least " << lowestAround << " : 1 against the pixels beside it, " << lowestChange
+                      << " : 1 against the unfocused knob\n";
+        }
+    }
+}
+
+//==============================================================================
+// The corner grip that resizes the window is drawn in the skin's colours: no
+// grey, and in the hue of the skin's accent (cyan over magenta, or brass).
+TEST_F (ControlDrawing, TheResizeGripIsDrawnInTheSkinsColours)
+{
+    for (auto skin : { Skins::cosmic, Skins::wooden })
+    {
+        editor->selectSkin (skin, false);
+        editor->setSize (1280, 768);
+
+        juce::Component* grip = nullptr;
+        for (auto* child : editor->getChildren())
+            if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+                grip = child;
+        ASSERT_NE (grip, nullptr);
+
+        const auto snapshot = grip->createComponentSnapshot (grip->getLocalBounds());
+        int strokes = 0, grey = 0;
+        float brightestHue = 0.0f, brightness = -1.0f;
+        for (int y = 0; y < snapshot.getHeight(); ++y)
+            for (int x = 0; x < snapshot.getWidth(); ++x)
+            {
+                const auto c = snapshot.getPixelAt (x, y);
+                if (c.getAlpha() < 200)
+                    continue;
+                ++strokes;
+                grey += c.getSaturation() < 0.2f ? 1 : 0;
+                if (c.getBrightness() > brightness)
+                {
+                    brightness = c.getBrightness();
+                    brightestHue = c.getHue();
+                }
+            }
+
+        const auto accentHue = (Skins::isCosmic (skin) ? Palette::cyan : Palette::brass).getHue();
+        const auto hueDistance = std::min (std::abs (brightestHue - accentHue), 1.0f - std::abs (brightestHue - accentHue));
+        EXPECT_GT (strokes, 10) << (Skins::isCosmic (skin) ? "cosmic" : "wooden");
+        EXPECT_EQ (grey, 0) << (Skins::isCosmic (skin) ? "cosmic" : "wooden") << ": grey pixels of " << strokes;
+        EXPECT_LT (hueDistance, 0.04f) << (Skins::isCosmic (skin) ? "cosmic" : "wooden") << ": the brightest stroke's hue " << brightestHue;
     }
 }
 

@@ -2,8 +2,8 @@
 // the areas the editor asks to have repainted (each painted with the clip of
 // that area, as a window's back buffer is) must equal, pixel for pixel, the
 // same state drawn straight through in order by a freshly made editor, after
-// every step of every event sequence. And a tick that finds nothing changed
-// asks for nothing.
+// every step of every event sequence, on displays of scale 1, 1.5 and 2. And
+// a tick that finds nothing changed asks for nothing.
 
 #include "support/PaintCase.h"
 #include "support/PaintingTestAccess.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,20 +62,40 @@ protected:
 public:
     void flush()
     {
-        if (screen.getWidth() != editor->getWidth() || screen.getHeight() != editor->getHeight())
+        // On a display of scale s the back buffer has s device pixels to a
+        // window pixel; an asked area is repainted over every device pixel it
+        // touches, and the paint is drawn in window pixels through a scale.
+        const auto scale = GetParam().scale;
+        const auto width = Access::deviceSize (editor->getWidth(), scale), height = Access::deviceSize (editor->getHeight(), scale);
+        if (screen.getWidth() != width || screen.getHeight() != height)
         {
-            screen = juce::Image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+            screen = juce::Image (juce::Image::ARGB, width, height, true);
             screen.clear (screen.getBounds(), juce::Colour (0xFF00FF01u));
         }
 
         if (! asked.isEmpty())
         {
+            juce::RectangleList<int> device;
+            for (const auto& area : asked)
+                device.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+
             juce::Graphics g (screen);
-            g.reduceClipRegion (asked);
+            g.reduceClipRegion (device);
+            if (scale != 1.0f)
+                g.addTransform (juce::AffineTransform::scale (scale));
             Access::paint (*editor, g);
         }
 
         asked.clear();
+    }
+
+    /** The device pixels that lie wholly inside the window: at a scale that
+        makes a fraction of a device pixel of the window's edge, the last row
+        and column are the window's only in part. */
+    juce::Rectangle<int> wholePixels() const
+    {
+        const auto scale = GetParam().scale;
+        return { (int) std::floor ((float) editor->getWidth() * scale), (int) std::floor ((float) editor->getHeight() * scale) };
     }
 
 protected:
@@ -86,7 +107,7 @@ protected:
         fresh.selectSkin (Access::skin (*editor), false);
         fresh.setSize (editor->getWidth(), editor->getHeight());
         dropArtworkIfProcedural (fresh);
-        return Access::paintInOrder (fresh);
+        return Access::paintInOrder (fresh, GetParam().scale);
     }
 
 public:
@@ -227,7 +248,7 @@ TEST_P (PartialRepaint, TheScreenBuiltFromPartialRepaintsIsACompletePaint)
             Access::tick (*editor);
             flush();
 
-            const auto d = difference (screen, completePaint());
+            const auto d = difference (screen.getClippedImage (wholePixels()), completePaint().getClippedImage (wholePixels()));
             EXPECT_FALSE (d.any()) << step.what << ": " << d.count << " pixels differ within " << d.bounds.toString();
 
             // With nothing changed since, a tick asks for no repaint at all.
@@ -268,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P (Skins, PartialRepaint,
                           ::testing::Values (ScreenCase { Skins::cosmic, false, 1280, 768 }, ScreenCase { Skins::wooden, false, 1280, 768 },
                                              ScreenCase { Skins::cosmic, true, 1280, 768 }, ScreenCase { Skins::wooden, true, 1280, 768 },
                                              ScreenCase { Skins::cosmic, false, 960, 570 }, ScreenCase { Skins::wooden, true, 960, 570 },
-                                             ScreenCase { Skins::cosmic, true, 1600, 960 }),
+                                             ScreenCase { Skins::cosmic, true, 1600, 960 },
+                                             ScreenCase { Skins::cosmic, false, 1280, 768, 2.0f }, ScreenCase { Skins::wooden, true, 1280, 768, 2.0f },
+                                             ScreenCase { Skins::wooden, false, 960, 570, 1.5f }, ScreenCase { Skins::cosmic, true, 1100, 660, 1.5f }),
                           [] (const auto& p) { return caseName (p.param); });
 
 } // namespace

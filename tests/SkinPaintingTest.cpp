@@ -212,12 +212,18 @@ TEST_P (VersionBadge, FitsItsBoxAndAlwaysShowsTheVersion)
     EXPECT_EQ (text.version, juce::String ("v") + VELDTONE_VERSION_STRING);
     EXPECT_LE (veldtone::textWidth (font, text.wholeLine ? veldtone::BadgeText::line() : "   " + text.version), v.getWidth());
 
-    // Pixels: all the text lies in the box, and the version stands whole at
-    // its right end (the same glyphs as the version drawn there alone).
+    // Pixels: all the text lies in the box, centred on the plate, and the
+    // version stands whole at the line's right end (the same glyphs as the
+    // version drawn there alone).
     const auto picture = paint();
     const auto bright = brightPixels (picture, badgePlate());
     ASSERT_FALSE (bright.isEmpty());
     EXPECT_TRUE (v.getSmallestIntegerContainer().expanded (1).contains (bright.getBounds())) << bright.getBounds().toString();
+    const auto leftMargin = bright.getBounds().getX() - badgePlate().getX();
+    const auto rightMargin = badgePlate().getRight() - bright.getBounds().getRight();
+    EXPECT_LE (std::abs (leftMargin - rightMargin), 2) << "the text is " << leftMargin << " px from the plate's left edge, "
+                                                       << rightMargin << " px from its right";
+    const auto lineBox = text.wholeLine ? v.withSizeKeepingCentre (veldtone::textWidth (font, veldtone::BadgeText::line()), v.getHeight()) : v;
 
     juce::Image alone (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true);
     {
@@ -225,7 +231,7 @@ TEST_P (VersionBadge, FitsItsBoxAndAlwaysShowsTheVersion)
         g.fillAll (juce::Colours::black);
         g.setColour (juce::Colours::white);
         g.setFont (font);
-        g.drawText (text.version, v, juce::Justification::centredRight, false);
+        g.drawText (text.version, lineBox, juce::Justification::centredRight, false);
     }
     const auto versionGlyphs = brightPixels (alone, badgePlate());
     ASSERT_GT (versionGlyphs.getNumRectangles(), 0);

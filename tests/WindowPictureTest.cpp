@@ -6,11 +6,16 @@
 #include "support/HeadlessDisplay.h"
 #include "support/PaintCase.h"
 #include "support/PixelCompare.h"
+#include "support/RecordingContext.h"
 
 #include "editor/EditorLayout.h"
 #include "rendering/WindowPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 
 namespace
 {
@@ -32,23 +37,34 @@ protected:
             scene.images.background (c.skin) = juce::Image();
     }
 
-    /** As a window paints: an opaque back buffer, clipped to area. */
+    /** As a window paints: an opaque back buffer in device pixels, clipped
+        to the device pixels area touches, painted in window pixels through
+        the display's scale. */
     juce::Image paint (const veldtone::BarLights& lit, juce::Rectangle<int> area, juce::Image screen = {})
     {
+        const auto scale = GetParam().scale;
         if (! screen.isValid())
-            screen = juce::Image (juce::Image::RGB, GetParam().width, GetParam().height, true);
+            screen = blankScreen();
         juce::Graphics g (screen);
-        g.reduceClipRegion (area);
+        g.reduceClipRegion ((area.toFloat() * scale).getSmallestIntegerContainer());
+        g.addTransform (juce::AffineTransform::scale (scale));
         picture.paint (g, lit);
         return screen;
     }
 
     juce::Image straightThrough (const veldtone::BarLights& lit) const
     {
-        juce::Image image (juce::Image::RGB, GetParam().width, GetParam().height, true);
+        auto image = blankScreen();
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (GetParam().scale));
         veldtone::SkinPainter (picture.scene()).drawEverything (g, lit);
         return image;
+    }
+
+    juce::Image blankScreen() const
+    {
+        const auto c = GetParam();
+        return juce::Image (juce::Image::RGB, (int) std::ceil ((float) c.width * c.scale), (int) std::ceil ((float) c.height * c.scale), true);
     }
 
     veldtone::WindowPicture picture;
@@ -99,9 +115,96 @@ TEST_P (WindowPicture, NamesTheBarsToRepaint)
     EXPECT_EQ (picture.barsToRepaint (lit), expected);
 }
 
+TEST_P (WindowPicture, ALitBarIsCopiedFromKeptPicturesAtTheDisplaysScale)
+{
+    const auto scale = GetParam().scale;
+    paint ({}, picture.scene().layout.bounds());
+
+    veldtone::BarLights lit {};
+    lit[5] = true;
+    auto screen = blankScreen();
+    veldtone::testing::RecordingContext context (screen);
+    context.asVectorDevice = false;
+    {
+        juce::Graphics g (context);
+        g.reduceClipRegion ((picture.barRepaintArea (5).toFloat() * scale).getSmallestIntegerContainer());
+        g.addTransform (juce::AffineTransform::scale (scale));
+        picture.paint (g, lit);
+    }
+
+    EXPECT_TRUE (context.fills.empty()) << context.fills.size() << " fills, the first at " << context.fills[0].bounds.toString();
+    EXPECT_EQ (context.images.size(), 2u) << "the still picture and the bar's patch";
+}
+
 INSTANTIATE_TEST_SUITE_P (Scenes, WindowPicture,
                           ::testing::Values (PaintCase { Skins::cosmic, false, 1280, 768 }, PaintCase { Skins::wooden, false, 960, 570 },
-                                             PaintCase { Skins::cosmic, true, 1280, 768 }, PaintCase { Skins::wooden, true, 1600, 960 }),
+                                             PaintCase { Skins::cosmic, true, 1280, 768 }, PaintCase { Skins::wooden, true, 1600, 960 },
+                                             PaintCase { Skins::cosmic, false, 1280, 768, 2.0f }, PaintCase { Skins::wooden, true, 1280, 768, 2.0f },
+                                             PaintCase { Skins::wooden, false, 1100, 660, 1.5f }, PaintCase { Skins::cosmic, true, 960, 570, 1.5f }),
                           [] (const auto& p) { return caseName (p.param); });
+
+//==============================================================================
+/** The energy of the fine detail of image over area: the squared difference
+    of each pixel's luminance from the mean of its four neighbours, summed. */
+double detailEnergy (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const auto luminance = [&image] (int x, int y) {
+        const auto c = image.getPixelAt (x, y);
+        return 0.2126 * c.getRed() + 0.7152 * c.getGreen() + 0.0722 * c.getBlue();
+    };
+
+    double energy = 0.0;
+    const auto inside = area.getIntersection (image.getBounds().reduced (1));
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+        {
+            const auto d = luminance (x, y) - 0.25 * (luminance (x - 1, y) + luminance (x + 1, y) + luminance (x, y - 1) + luminance (x, y + 1));
+            energy += d * d;
+        }
+    return energy;
+}
+
+// On a display of scale 2 the artwork's captions are about as sharp as at
+// scale 1. An edge drawn as crisply is twice as long in device pixels and as
+// steep, so the detail energy over a caption's area doubles: the twice-size
+// artwork, shrunk a little to the window, keeps some 70 % of that; the
+// single-size artwork stretched to twice its size spreads every edge over two
+// or more pixels and keeps about a quarter.
+TEST (ArtworkOnADenseDisplay, CaptionsKeepTheirFineDetailAtScale2)
+{
+    for (const auto skin : { Skins::cosmic, Skins::wooden })
+    {
+        veldtone::WindowPicture picture;
+        auto& scene = picture.scene();
+        scene.skin = skin;
+        scene.layout = veldtone::layoutFor (skin, 1280, 768);
+        scene.images = veldtone::SkinImages::embedded();
+
+        const auto paintAt = [&picture] (float scale) {
+            juce::Image screen (juce::Image::RGB, juce::roundToInt (1280.0f * scale), juce::roundToInt (768.0f * scale), true);
+            juce::Graphics g (screen);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            picture.paint (g, {});
+            return screen;
+        };
+
+        const auto single = paintAt (1.0f), twice = paintAt (2.0f);
+        double lowest = 1.0e9;
+
+        for (const auto& caption : scene.layout.captions)
+        {
+            const auto box = caption.box.getSmallestIntegerContainer();
+            const auto atOne = detailEnergy (single, box);
+            const auto atTwo = detailEnergy (twice, (box.toFloat() * 2.0f).getSmallestIntegerContainer());
+            ASSERT_GT (atOne, 0.0) << caption.text;
+            const auto ratio = atTwo / (2.0 * atOne);
+            EXPECT_GE (ratio, 0.5) << (skin == Skins::cosmic ? "cosmic " : "wooden ") << caption.text;
+            lowest = std::min (lowest, ratio);
+        }
+
+        std::cout << (skin == Skins::cosmic ? "cosmic" : "wooden") << " captions at scale 2: at least " << lowest
+                  << " of the fine detail of scale 1 per window pixel of edge\n";
+    }
+}
 
 } // namespace

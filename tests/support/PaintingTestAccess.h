@@ -40,14 +40,20 @@ struct PaintingProbe : EditorProbe
     }
 
     /** Either mode's picture drawn straight through, in its order, with
-        nothing kept between paints: the backdrop, then the lit bars. */
-    static juce::Image paintInOrder (const Editor& e)
+        nothing kept between paints: the backdrop, then the lit bars; at scale
+        device pixels to a window pixel, as a window on such a display paints. */
+    static juce::Image paintInOrder (const Editor& e, float scale = 1.0f)
     {
-        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Image image (juce::Image::ARGB, deviceSize (e.getWidth(), scale), deviceSize (e.getHeight(), scale), true);
         juce::Graphics g (image);
+        if (scale != 1.0f)
+            g.addTransform (juce::AffineTransform::scale (scale));
         SkinPainter (picture (e).scene()).drawEverything (g, barRow (e).litNow());
         return image;
     }
+
+    /** A window's width or height in device pixels at scale, rounded up. */
+    static int deviceSize (int windowPixels, float scale) { return juce::roundToInt (std::ceil ((float) windowPixels * scale)); }
 
     /** The editor's own paint call (children excluded) into g. */
     static void paint (Editor& e, juce::Graphics& g) { e.paint (g); }

@@ -31,8 +31,11 @@ public:
 
     /** Like a printer or PDF context, this one wants the drawing calls
         themselves, so painting draws straight through rather than copying
-        pictures it keeps. */
-    bool isVectorDevice() const override { return true; }
+        pictures it keeps; unless asVectorDevice is false, when it records
+        what a window's context is asked to draw. */
+    bool isVectorDevice() const override { return asVectorDevice; }
+
+    bool asVectorDevice = true;
 
     std::vector<RecordedFill> fills;
     std::vector<juce::Rectangle<float>> images; // where each drawn image landed
