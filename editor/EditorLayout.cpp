@@ -51,6 +51,16 @@ WindowLayout layoutFor (Skin skin, int width, int height)
     layout.velocitySensitivitySlider = place (canvas.velocitySensitivitySlider);
     layout.dynamicsSlider = place (canvas.dynamicsSlider);
 
+    // Right-aligned in the caption's row above the slider (the caption is set
+    // left and ends well before), clear of the slider itself.
+    const auto readoutFor = [&place] (const design::Rect& slider)
+    {
+        constexpr int readoutWidth = 92, readoutHeight = 24;
+        return place ({ slider.right() - 7 - readoutWidth, slider.y - 26, readoutWidth, readoutHeight });
+    };
+    layout.velocitySensitivityReadout = readoutFor (canvas.velocitySensitivitySlider);
+    layout.dynamicsReadout = readoutFor (canvas.dynamicsSlider);
+
     static_assert (WindowLayout::numKnobs == design::numKnobs);
     for (size_t i = 0; i < (size_t) design::numKnobs; ++i)
     {
