@@ -13,15 +13,19 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
     setResizable (true, true);
-    setResizeLimits (veldtone::WindowLimits::minWidth, veldtone::WindowLimits::minHeight,
-                     veldtone::WindowLimits::maxWidth, veldtone::WindowLimits::maxHeight);
+
+    // Every size the window takes has the skin's shape: a saved size is
+    // fitted to it, and the constrainer keeps it through every resize.
+    const auto sizes = veldtone::windowSizesFor (skin);
+    setResizeLimits (sizes.minimum.width, sizes.minimum.height, sizes.maximum.width, sizes.maximum.height);
+    veldtone::constrainToSkin (*getConstrainer(), skin);
 
     // The editor takes the focus when clicked, so that the keyboard plays;
     // Tab stays among its own controls.
     setWantsKeyboardFocus (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    const auto size = sizeSaver.savedSize();
+    const auto size = sizes.fitted (sizeSaver.savedSize());
     setSize (size.width, size.height);
 
     picture.scene().images = veldtone::SkinImages::embedded();
@@ -71,7 +75,15 @@ void VeldtoneAudioProcessorEditor::selectSkin (Skin newSkin, bool makeDefault)
     if (makeDefault)
         menus.setDefaultSkin (newSkin);
 
-    resized();
+    // The window keeps its width and takes the new skin's shape.
+    veldtone::constrainToSkin (*getConstrainer(), newSkin);
+    const auto size = veldtone::windowSizesFor (newSkin).withWidth (getWidth());
+
+    if (size.width == getWidth() && size.height == getHeight())
+        resized();
+    else
+        setSize (size.width, size.height);
+
     applySkinColours();
 }
 

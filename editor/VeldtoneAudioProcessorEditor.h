@@ -21,9 +21,9 @@ struct VeldtoneEditorTestAccess;
     controls placed on it (ControlPanel), the thirteen bars that play when
     pressed (BarRowInput), the menu behind the logo (EditorMenus) and the poll
     that keeps it all in step with the processor (EditorPoll). Everything is
-    laid out on the skin's design canvas (EditorLayout) and stretched to the
-    window in x and y separately. This class only puts the parts together and
-    hands them the framework's calls.
+    laid out on the skin's design canvas (EditorLayout) and scaled to the
+    window, whose size always has the skin's aspect ratio. This class only
+    puts the parts together and hands them the framework's calls.
 */
 class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor
 {
@@ -47,7 +47,8 @@ public:
     void focusLost (FocusChangeType) override;
     void focusOfChildComponentChanged (FocusChangeType) override;
 
-    /** Shows another skin; with makeDefault it is also saved as the skin the next editor opens with. */
+    /** Shows another skin, keeping the window's width; with makeDefault it is
+        also saved as the skin the next editor opens with. */
     void selectSkin (Skin newSkin, bool makeDefault);
 
 private:
