@@ -97,6 +97,8 @@ SkinWindowSizes windowSizesFor (Skin skin) noexcept
     const auto& canvas = design::canvasFor (skin);
 
     SkinWindowSizes sizes;
+    sizes.aspectWidth = canvas.width;
+    sizes.aspectHeight = canvas.height;
     sizes.aspectRatio = (double) canvas.width / (double) canvas.height;
 
     // The narrowest width whose height reaches the minimum height, the widest

@@ -24,7 +24,8 @@ WindowLayout layoutFor (Skin skin, int width, int height);
     stretched out of shape. The width decides, the height follows. */
 struct SkinWindowSizes
 {
-    double aspectRatio = 1.0; // width / height of the skin's design canvas
+    int aspectWidth = 1, aspectHeight = 1; // the skin's design canvas
+    double aspectRatio = 1.0;              // aspectWidth / aspectHeight
     WindowSize minimum, maximum;
 
     /** The height that goes with a width, for the skin's aspect ratio. */

@@ -18,7 +18,7 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     // fitted to it, and the constrainer keeps it through every resize.
     const auto sizes = veldtone::windowSizesFor (skin);
     setResizeLimits (sizes.minimum.width, sizes.minimum.height, sizes.maximum.width, sizes.maximum.height);
-    veldtone::constrainToSkin (*getConstrainer(), skin);
+    constrainToSkin();
 
     // The editor takes the focus when clicked, so that the keyboard plays;
     // Tab stays among its own controls.
@@ -46,6 +46,7 @@ VeldtoneAudioProcessorEditor::~VeldtoneAudioProcessorEditor()
 void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     picture.paint (g, barRow.litNow());
+    windowFit.painted();
 }
 
 void VeldtoneAudioProcessorEditor::resized()
@@ -76,7 +77,7 @@ void VeldtoneAudioProcessorEditor::selectSkin (Skin newSkin, bool makeDefault)
         menus.setDefaultSkin (newSkin);
 
     // The window keeps its width and takes the new skin's shape.
-    veldtone::constrainToSkin (*getConstrainer(), newSkin);
+    constrainToSkin();
     const auto size = veldtone::windowSizesFor (newSkin).withWidth (getWidth());
 
     if (size.width == getWidth() && size.height == getHeight())
@@ -85,6 +86,18 @@ void VeldtoneAudioProcessorEditor::selectSkin (Skin newSkin, bool makeDefault)
         setSize (size.width, size.height);
 
     applySkinColours();
+}
+
+void VeldtoneAudioProcessorEditor::parentHierarchyChanged()
+{
+    windowFit.hierarchyChanged();
+}
+
+void VeldtoneAudioProcessorEditor::constrainToSkin()
+{
+    veldtone::constrainToSkin (*getConstrainer(), skin);
+    const auto sizes = veldtone::windowSizesFor (skin);
+    windowFit.limitsChanged (sizes.aspectWidth, sizes.aspectHeight);
 }
 
 void VeldtoneAudioProcessorEditor::applySkinColours()

@@ -6,6 +6,7 @@
 #include "editor/EditorPoll.h"
 #include "editor/RepaintRequests.h"
 #include "editor/UiSettings.h"
+#include "editor/WindowFit.h"
 #include "editor/WindowSizeSaver.h"
 #include "processor/VeldtoneAudioProcessor.h"
 #include "rendering/Skin.h"
@@ -33,6 +34,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     // A click on the logo switches the skin (the right button opens the
     // menu); everywhere else the mouse plays the bars.
@@ -54,6 +56,9 @@ public:
 private:
     friend struct VeldtoneEditorTestAccess;
 
+    /** The constrainer and the window manager take the skin's window sizes. */
+    void constrainToSkin();
+
     /** The children take the current skin's colours, and the whole window repaints. */
     void applySkinColours();
 
@@ -70,6 +75,7 @@ private:
                                   { [this] (Skin s, bool makeDefault) { selectSkin (s, makeDefault); },
                                     [this] { poll.showTuningName(); } } };
     veldtone::WindowSizeSaver sizeSaver { veldtone::loadWindowSize() };
+    veldtone::WindowFit windowFit { *this };
     bool logoPressed = false; // the press that is down began on the logo
     bool layoutReady = false; // sizes from here on are the user's, to be saved
     veldtone::EditorPoll poll { *this, audioProcessor, controls, barRow, picture, sizeSaver, repaints }; // last: it goes first
