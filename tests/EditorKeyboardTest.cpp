@@ -6,6 +6,7 @@
 #include "support/EditorFixture.h"
 
 #include "processor/Parameters.h"
+#include "rendering/JuceCompat.h"
 
 #include "support/NoteEvents.h"
 
@@ -345,8 +346,9 @@ TEST_F (EditorKeyboard, AKeyStepShowsAHorizontalSlidersValueForAWhile)
 
         // The caption, set left in the same row, ends before the read-out begins.
         const auto& caption = layout.captions[1 + i];
-        const juce::Font captionFont (layout.captionFontHeight, juce::Font::bold);
-        EXPECT_LT (caption.box.getX() + captionFont.getStringWidthFloat (caption.text), (float) readout.getX()) << caption.text;
+        juce::GlyphArrangement captionText;
+        captionText.addLineOfText (veldtone::makeFont (layout.captionFontHeight, juce::Font::bold), caption.text, caption.box.getX(), 0.0f);
+        EXPECT_LT (captionText.getBoundingBox (0, -1, true).getRight(), (float) readout.getX()) << caption.text;
     }
 
     // A while after the last step the values go.
