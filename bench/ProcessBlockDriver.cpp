@@ -4,9 +4,11 @@
 // collection toggled on processBlock (bench/callgrind-processblock.sh), which
 // divides the instructions counted there by these frames.
 //
-// Usage: ProcessBlockDriver [blocks] [generic]
+// Usage: ProcessBlockDriver [blocks] [generic] [midi]
 //   blocks: default 430, about five seconds; "generic": the voices' loop as
-//   built for any processor instead of the AVX2/FMA build.
+//   built for any processor instead of the AVX2/FMA build; "midi": a dense
+//   stream over the scene, a pitch-wheel message and a move of a controller
+//   bound by MIDI learn every 8 samples.
 #include "bench/BenchScene.h"
 
 #include <juce_events/juce_events.h>
@@ -19,13 +21,21 @@ int main (int argc, char* argv[])
     using namespace veldtone::bench;
 
     const auto blocks = argc > 1 ? std::atoi (argv[1]) : 430;
-    if (argc > 2 && juce::String (argv[2]) == "generic")
-        veldtone::setVoiceLoopBuild (veldtone::VoiceLoopBuild::generic);
+    bool denseMidi = false;
+
+    for (int i = 2; i < argc; ++i)
+    {
+        if (juce::String (argv[i]) == "generic")
+            veldtone::setVoiceLoopBuild (veldtone::VoiceLoopBuild::generic);
+        else if (juce::String (argv[i]) == "midi")
+            denseMidi = true;
+    }
 
     const juce::ScopedJuceInitialiser_GUI juce;
 
     VeldtoneAudioProcessor processor;
     setEveryStageOn (processor);
+    processor.midiLearn.bind (veldtone::ParameterIDs::timbre, 74);
     processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -37,6 +47,14 @@ int main (int argc, char* argv[])
     for (int block = 0; block < blocks; ++block)
     {
         fillBlockMidi (block, midi);
+
+        if (denseMidi)
+            for (int i = 0; i < blockSize; i += 8)
+            {
+                const auto step = block * blockSize + i;
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (step / 8) % 512), i);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 40 + (step / 64) % 48), i);
+            }
         processor.processBlock (buffer, midi);
 
         if (block > 0)

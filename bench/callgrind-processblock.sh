@@ -4,14 +4,17 @@
 # callgrind with collection switched on only inside processBlock, and prints
 # the total per frame and the share of each stage.
 #
-# Usage: bench/callgrind-processblock.sh [build-dir] [blocks] [generic]
-#   generic: count the voices' loop as built for any processor.
+# Usage: bench/callgrind-processblock.sh [build-dir] [blocks] [generic] [midi]
+#   generic: count the voices' loop as built for any processor;
+#   midi: a pitch-wheel message and a learned controller's move every 8
+#   samples over the scene.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${1:-$root/build/release}"
 blocks="${2:-430}"
-loop="${3:-}"
+shift $(( $# < 2 ? $# : 2 ))
+options=("$@")
 driver="$build_dir/bench/ProcessBlockDriver"
 
 if [[ ! -x "$driver" ]]; then
@@ -24,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 
 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
     --toggle-collect='VeldtoneAudioProcessor::processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&)' \
-    "$driver" "$blocks" $loop > "$work/driver.txt" 2> "$work/valgrind.txt"
+    "$driver" "$blocks" "${options[@]}" > "$work/driver.txt" 2> "$work/valgrind.txt"
 
 frames="$(awk '/^frames/ { print $2 }' "$work/driver.txt")"
 voices="$(awk '/^voices/ { print $2 }' "$work/driver.txt")"
@@ -43,7 +46,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2> /dev
             name = $0; sub(/^ *[0-9,]+ *(\([^)]*\))? */, "", name)
             stage = ""
             if (name ~ /VeldtoneVoice::renderNextBlock/) stage = "voices (VeldtoneVoice::renderNextBlock)"
-            else if (name ~ /juce::Synthesiser::renderNextBlock/) stage = "synthesiser (voices, MIDI, allocation)"
+            else if (name ~ /VeldtoneSynth::renderMidiSpan/) stage = "synthesiser (voices, MIDI, allocation)"
             else if (name ~ /VeldtoneAudioProcessor::applyTone/) stage = "tone"
             else if (name ~ /VeldtoneAudioProcessor::processDelay/) stage = "delay"
             else if (name ~ /VeldtoneAudioProcessor::applyReverb/ || name ~ /BlockReverb::process(Stereo|Mono)/) stage = "reverb"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/KeyboardPlay.h"
+#include "editor/MenuClickSlider.h"
 #include "processor/VeldtoneAudioProcessor.h"
 #include "rendering/Skin.h"
 #include "rendering/WindowLayout.h"
@@ -97,8 +98,9 @@ private:
     juce::ComboBox presetBox;
     juce::Label presetLabel;
 
-    juce::Slider velocitySensitivitySlider, dynamicsSlider, timbreSlider, brightnessSlider, malletHardnessSlider,
-                 dampingSlider, reverbMixSlider, delayTimeSlider, stereoSpreadSlider;
+    // The right button is the MIDI learn menu's (MidiLearnMenu).
+    MenuClickSlider velocitySensitivitySlider, dynamicsSlider, timbreSlider, brightnessSlider, malletHardnessSlider,
+                    dampingSlider, reverbMixSlider, delayTimeSlider, stereoSpreadSlider;
 
     juce::Label velocitySensitivityLabel, dynamicsLabel;
     juce::Label timbreValueLabel, brightnessValueLabel, malletHardnessValueLabel, dampingValueLabel,

@@ -6,9 +6,10 @@ namespace veldtone
 {
 
 EditorPoll::EditorPoll (juce::Component& editorComponent, VeldtoneAudioProcessor& processorToPoll, ControlPanel& controlPanel,
-                        BarRowInput& bars, WindowPicture& windowPicture, WindowSizeSaver& saver, RepaintRequests& repaintRequests)
-    : editor (editorComponent), processor (processorToPoll), controls (controlPanel), barRow (bars), picture (windowPicture),
-      sizeSaver (saver), repaints (repaintRequests)
+                        MidiLearnMenu& midiLearnMenu, BarRowInput& bars, WindowPicture& windowPicture, WindowSizeSaver& saver,
+                        RepaintRequests& repaintRequests)
+    : editor (editorComponent), processor (processorToPoll), controls (controlPanel), learnMenu (midiLearnMenu), barRow (bars),
+      picture (windowPicture), sizeSaver (saver), repaints (repaintRequests)
 {
 }
 
@@ -44,6 +45,7 @@ void EditorPoll::poll()
     controls.showCurrentProgram();
     sizeSaver.poll();
     controls.updateValueLabels();
+    learnMenu.showBindings();
     showTuningName();
     repaintChangedBars();
 }

@@ -2,6 +2,7 @@
 
 #include "editor/BarRowInput.h"
 #include "editor/ControlPanel.h"
+#include "editor/MidiLearnMenu.h"
 #include "editor/RepaintRequests.h"
 #include "editor/WindowSizeSaver.h"
 #include "processor/VeldtoneAudioProcessor.h"
@@ -13,9 +14,9 @@ namespace veldtone
 {
 
 /** What keeps the editor in step with the processor, about 30 times a
-    second: the program box, the read-outs, the badge's tuning and the bars
-    that light while their notes sound; and the deferred save of the window's
-    size. Nothing is pushed from the processor: it is all looked at here.
+    second: the program box, the read-outs, the controls' MIDI bindings in
+    their tooltips, the badge's tuning and the bars that light while their
+    notes sound; and the deferred save of the window's size. Nothing is pushed from the processor: it is all looked at here.
 
     It polls at each refresh of the display the editor is on, at the first
     refresh at least intervalMs after the last poll. Riding the refresh the
@@ -27,8 +28,8 @@ class EditorPoll
 public:
     static constexpr juce::uint32 intervalMs = 33;
 
-    EditorPoll (juce::Component& editor, VeldtoneAudioProcessor& processor, ControlPanel& controls, BarRowInput& barRow,
-                WindowPicture& picture, WindowSizeSaver& sizeSaver, RepaintRequests& repaints);
+    EditorPoll (juce::Component& editor, VeldtoneAudioProcessor& processor, ControlPanel& controls, MidiLearnMenu& learnMenu,
+                BarRowInput& barRow, WindowPicture& picture, WindowSizeSaver& sizeSaver, RepaintRequests& repaints);
 
     /** Takes the processor's state as what the editor shows now, and starts
         polling at the display's refresh. */
@@ -50,6 +51,7 @@ private:
     juce::Component& editor;
     VeldtoneAudioProcessor& processor;
     ControlPanel& controls;
+    MidiLearnMenu& learnMenu;
     BarRowInput& barRow;
     WindowPicture& picture;
     WindowSizeSaver& sizeSaver;

@@ -143,6 +143,9 @@ bool VeldtoneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
 
+    if (learnMenu.keyPressed (key))
+        return true;
+
     if (key.getKeyCode() == juce::KeyPress::tabKey && ! (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown()))
     {
         controls.nextInFocusOrder (juce::Component::getCurrentlyFocusedComponent(), ! mods.isShiftDown())->grabKeyboardFocus();

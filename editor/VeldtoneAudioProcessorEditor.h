@@ -4,6 +4,7 @@
 #include "editor/ControlPanel.h"
 #include "editor/EditorMenus.h"
 #include "editor/EditorPoll.h"
+#include "editor/MidiLearnMenu.h"
 #include "editor/RepaintRequests.h"
 #include "editor/UiSettings.h"
 #include "editor/WindowFit.h"
@@ -20,11 +21,12 @@ struct VeldtoneEditorTestAccess;
 
 /** The plug-in's window: the current skin's artwork (WindowPicture) with the
     controls placed on it (ControlPanel), the thirteen bars that play when
-    pressed (BarRowInput), the menu behind the logo (EditorMenus) and the poll
-    that keeps it all in step with the processor (EditorPoll). Everything is
-    laid out on the skin's design canvas (EditorLayout) and scaled to the
-    window, whose size always has the skin's aspect ratio. This class only
-    puts the parts together and hands them the framework's calls.
+    pressed (BarRowInput), the menu behind the logo (EditorMenus), the MIDI
+    learn menu of the controls (MidiLearnMenu) and the poll that keeps it all
+    in step with the processor (EditorPoll). Everything is laid out on the
+    skin's design canvas (EditorLayout) and scaled to the window, whose size
+    always has the skin's aspect ratio. This class only puts the parts
+    together and hands them the framework's calls.
 */
 class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor
 {
@@ -43,7 +45,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
     // Tab moves between the program box and the nine sliders, the letter row
-    // plays the bars, everything else goes back to the host.
+    // plays the bars, Escape stops a MIDI learn that waits, everything else
+    // goes back to the host.
     bool keyPressed (const juce::KeyPress&) override;
     bool keyStateChanged (bool isKeyDown) override;
     void focusLost (FocusChangeType) override;
@@ -69,6 +72,7 @@ private:
     veldtone::RepaintRequests repaints { *this };
     veldtone::WindowPicture picture;
     veldtone::ControlPanel controls { *this, audioProcessor };
+    veldtone::MidiLearnMenu learnMenu { *this, audioProcessor.midiLearn, lookAndFeel, controls.sliders() };
     veldtone::BarRowInput barRow { *this, audioProcessor.keyboardState,
                                    audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone };
     veldtone::EditorMenus menus { *this, audioProcessor, lookAndFeel,
@@ -78,7 +82,7 @@ private:
     veldtone::WindowFit windowFit { *this };
     bool logoPressed = false; // the press that is down began on the logo
     bool layoutReady = false; // sizes from here on are the user's, to be saved
-    veldtone::EditorPoll poll { *this, audioProcessor, controls, barRow, picture, sizeSaver, repaints }; // last: it goes first
+    veldtone::EditorPoll poll { *this, audioProcessor, controls, learnMenu, barRow, picture, sizeSaver, repaints }; // last: it goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneAudioProcessorEditor)
 };

@@ -31,48 +31,26 @@ const TuningTable TuningSlot::equalTemperament {};
 TuningSlot::TuningSlot() = default;
 TuningSlot::~TuningSlot() = default;
 
-const TuningTable& TuningSlot::acquire() const noexcept
-{
-    return *current.load();
-}
-
 double TuningSlot::pitchOf (int note) const noexcept
 {
-    readers.fetch_add (1);
-    const auto value = acquire().pitch[(size_t) std::clamp (note, 0, TuningTable::numNotes - 1)];
-    readers.fetch_sub (1);
-    return value;
+    const auto index = (size_t) std::clamp (note, 0, TuningTable::numNotes - 1);
+    return slot.read ([index] (const TuningTable& table) { return table.pitch[index]; });
 }
 
 bool TuningSlot::isPlayable (int note) const noexcept
 {
-    readers.fetch_add (1);
-    const auto value = acquire().playable[(size_t) std::clamp (note, 0, TuningTable::numNotes - 1)];
-    readers.fetch_sub (1);
-    return value;
+    const auto index = (size_t) std::clamp (note, 0, TuningTable::numNotes - 1);
+    return slot.read ([index] (const TuningTable& table) { return table.playable[index]; });
 }
 
 void TuningSlot::publish (std::unique_ptr<TuningTable> table)
 {
-    const std::lock_guard<std::mutex> guard (publishing);
-
-    current.store (table != nullptr ? table.get() : &equalTemperament);
-
-    if (owned != nullptr)
-        retired.push_back (std::move (owned));
-
-    owned = std::move (table);
-
-    // A read that loaded a replaced pointer counted itself in before doing
-    // so; seeing no read under way now means every such read has finished.
-    if (readers.load() == 0)
-        retired.clear();
+    slot.publish (std::move (table));
 }
 
 int TuningSlot::getNumRetired() const
 {
-    const std::lock_guard<std::mutex> guard (publishing);
-    return (int) retired.size();
+    return slot.getNumRetired();
 }
 
 } // namespace veldtone

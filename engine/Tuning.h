@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/PublishedSlot.h"
+
 #include <array>
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace veldtone
 {
@@ -33,11 +32,9 @@ struct TuningTable
     std::array<bool, numNotes> playable {};
 };
 
-/** The tuning the voices read. The table is built on the message thread and
-    handed over by one atomic pointer; the audio thread only ever loads that
-    pointer and reads one entry, never waits and never frees. A replaced table
-    is freed later on the message thread, once no read that could have seen
-    it is still under way. */
+/** The tuning the voices read, published to the audio thread through a
+    PublishedSlot: the table is built on the message thread and handed over
+    by one atomic pointer; the audio thread reads one entry without waiting. */
 class TuningSlot
 {
 public:
@@ -60,21 +57,9 @@ public:
     int getNumRetired() const;
 
 private:
-    const TuningTable& acquire() const noexcept;
-
     static const TuningTable equalTemperament;
 
-    std::atomic<const TuningTable*> current { &equalTemperament };
-
-    // Reads of the audio thread under way: a replaced table may go once this
-    // has been seen at zero after the replacement.
-    mutable std::atomic<int> readers { 0 };
-
-    // Publishing threads only (the host may restore a state on a thread of
-    // its own while the editor loads a file).
-    mutable std::mutex publishing;
-    std::unique_ptr<TuningTable> owned;
-    std::vector<std::unique_ptr<TuningTable>> retired;
+    PublishedSlot<TuningTable> slot { equalTemperament };
 
     TuningSlot (const TuningSlot&) = delete;
     TuningSlot& operator= (const TuningSlot&) = delete;

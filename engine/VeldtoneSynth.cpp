@@ -88,6 +88,64 @@ juce::SynthesiserVoice* VeldtoneSynth::chooseVoiceToSteal (juce::SynthesiserSoun
     return top != nullptr ? top : low;
 }
 
+bool VeldtoneSynth::startsOrReleasesNotes (const juce::uint8* data, int numBytes) noexcept
+{
+    if (numBytes < 1)
+        return false;
+
+    switch (data[0] & 0xf0)
+    {
+        case 0x80:
+        case 0x90:
+            return true;
+        case 0xb0:
+            // Sustain, sostenuto, all sound off, all notes off.
+            return numBytes >= 2 && (data[1] == 64 || data[1] == 66 || data[1] == 120 || data[1] == 123);
+        default:
+            return false;
+    }
+}
+
+void VeldtoneSynth::renderMidiSpan (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, int startSample, int numSamples, bool lastOfBlock)
+{
+    const juce::ScopedLock sl (lock);
+    const auto end = startSample + numSamples;
+    const auto render = output.getNumChannels() > 0;
+
+    // Where the span was last split; the first controller message after
+    // the span's start may split it anywhere, the later ones only on the grain.
+    auto split = startSample;
+    bool firstSplit = true;
+
+    for (auto it = midi.findNextSamplePosition (startSample); it != midi.cend(); ++it)
+    {
+        const auto event = *it;
+
+        if (event.samplePosition >= end && ! lastOfBlock)
+            break;
+
+        const auto at = juce::jmin (event.samplePosition, end);
+        const auto grain = firstSplit ? 1 : controllerGrain;
+
+        if (at > split && (at - split >= grain || startsOrReleasesNotes (event.data, event.numBytes)))
+        {
+            if (render)
+                renderVoices (output, split, at - split);
+
+            split = at;
+            firstSplit = false;
+        }
+
+        // Only short messages mean anything to the voices; a longer one
+        // (system exclusive) is not even copied.
+        if (event.numBytes <= 3)
+            handleMidiEvent (event.getMessage());
+    }
+
+    if (render && end > split)
+        renderVoices (output, split, end - split);
+}
+
 void VeldtoneSynth::setTuning (std::unique_ptr<TuningTable> table)
 {
     voiceParameters.tuning.publish (std::move (table));

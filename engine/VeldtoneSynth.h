@@ -32,6 +32,27 @@ public:
         equal temperament at A4 = 440 Hz). Never on the audio thread. */
     void setTuning (std::unique_ptr<TuningTable> table);
 
+    /** Renders the voices over numSamples samples from startSample and
+        handles the block's MIDI events that fall there (with lastOfBlock,
+        also every event after the span, once it is rendered, as the
+        framework does with events past the end of a block).
+
+        Every message that starts or releases notes (note-on and note-off,
+        the sustain and sostenuto pedals, all notes or all sound off) acts at
+        its own sample, whatever the block size. Pitch-wheel and other
+        controller messages keep the framework's grain: one that comes less
+        than controllerGrain samples after the last place the block was split
+        acts at that place, so that a dense stream of them does not split the
+        block into ever smaller pieces. Events before startSample are taken
+        to have been handled by an earlier span. */
+    void renderMidiSpan (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, int startSample, int numSamples, bool lastOfBlock);
+
+    /** The framework's minimum sub-block: the grain of controller messages. */
+    static constexpr int controllerGrain = 32;
+
+    /** True for a message that starts or releases notes. */
+    static bool startsOrReleasesNotes (const juce::uint8* data, int numBytes) noexcept;
+
     /** Keys the tuning leaves silent start no voice; everything else is the
         framework's note handling. */
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;

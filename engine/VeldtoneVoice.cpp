@@ -486,20 +486,34 @@ void VeldtoneVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int
     const auto hardness = clamp01 (parameters->malletHardness.load());
     const auto damping = clamp01 (parameters->damping.load());
 
-    // A soft mallet rests longer on the bar and takes the top off the sound.
-    const auto softness = 1.0f - hardness;
-    const auto attack = juce::jmax ((softness * softness * 0.032f + 0.0007f) * fs, 1.0f);
-    const auto attackStep = 1.0f / attack;
-    const auto a = std::exp (-juce::MathConstants<float>::twoPi * (1400.0f + 16500.0f * std::pow (hardness, 1.65f)) / fs);
+    // The block's coefficients, worked out again only when the mallet, the
+    // damping or the rate has moved: a block split at every note costs no
+    // more than its share of samples.
+    if (hardness != coefficients.hardness || damping != coefficients.damping || fs != coefficients.rate)
+    {
+        coefficients.hardness = hardness;
+        coefficients.damping = damping;
+        coefficients.rate = fs;
 
-    // The decay goes on from where the envelope is, at the rate the damping
-    // of the moment sets: a change of damping bends the decay without a step
-    // in level, and while damping stays put the envelope simply carries on,
-    // so that where the framework splits a block (at MIDI events) changes
-    // nothing in the sound, down to the last bit.
-    const auto ring = 1.0f - damping;
-    const auto tau = juce::jmax ((0.1f + 4.2f * ring * ring) * fs, 1.0f);
-    const auto decayMultiplier = std::exp (-1.0f / tau);
+        // A soft mallet rests longer on the bar and takes the top off the sound.
+        const auto softness = 1.0f - hardness;
+        const auto attack = juce::jmax ((softness * softness * 0.032f + 0.0007f) * fs, 1.0f);
+        coefficients.attackStep = 1.0f / attack;
+        coefficients.lowPassPole = std::exp (-juce::MathConstants<float>::twoPi * (1400.0f + 16500.0f * std::pow (hardness, 1.65f)) / fs);
+
+        // The decay goes on from where the envelope is, at the rate the
+        // damping of the moment sets: a change of damping bends the decay
+        // without a step in level, and while damping stays put the envelope
+        // simply carries on, so that where a block is split (at MIDI events)
+        // changes nothing in the sound, down to the last bit.
+        const auto ring = 1.0f - damping;
+        const auto tau = juce::jmax ((0.1f + 4.2f * ring * ring) * fs, 1.0f);
+        coefficients.decayMultiplier = std::exp (-1.0f / tau);
+    }
+
+    const auto attackStep = coefficients.attackStep;
+    const auto a = coefficients.lowPassPole;
+    const auto decayMultiplier = coefficients.decayMultiplier;
 
     lastAttackStep = attackStep;
     lastLowPassPole = a;

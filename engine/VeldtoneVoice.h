@@ -135,6 +135,20 @@ private:
     float lastAttackStep = 1.0f;
     float lastLowPassPole = 0.0f;
 
+    /** A block's coefficients and what they were worked out from (a rate of
+        -1 has never been seen: the first block works them out). */
+    struct BlockCoefficients
+    {
+        float hardness = 0.0f;
+        float damping = 0.0f;
+        float rate = -1.0f;
+        float attackStep = 1.0f;
+        float lowPassPole = 0.0f;
+        float decayMultiplier = 1.0f;
+    };
+
+    BlockCoefficients coefficients;
+
     FadingNote fading;
     bool stealPending = false;
 

@@ -1,10 +1,9 @@
-# Part of the install step (included by it, so CMAKE_INSTALL_PREFIX is the
-# prefix being installed to): writes the desktop entry with the installed
-# standalone's path in its Exec line and installs it.
+# Part of the install step (included by it, after install-begin.cmake):
+# writes the desktop entry, with the installed standalone's path in its Exec
+# line, straight to <prefix>/share/applications, and lists it in the
+# install's manifest.
 #   VELDTONE_DESKTOP_TEMPLATE  the entry, with @VELDTONE_STANDALONE@ for the path
-#   VELDTONE_DESKTOP_FILE      where the finished entry is written first
 
-get_filename_component(veldtone_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 set(veldtone_exec "${veldtone_prefix}/bin/Veldtone")
 
 # The path stands in double quotes (the template has them), inside which the
@@ -19,5 +18,8 @@ string(REPLACE "%" "%%" veldtone_exec "${veldtone_exec}")
 
 file(READ "${VELDTONE_DESKTOP_TEMPLATE}" veldtone_desktop)
 string(REPLACE "@VELDTONE_STANDALONE@" "${veldtone_exec}" veldtone_desktop "${veldtone_desktop}")
-file(WRITE "${VELDTONE_DESKTOP_FILE}" "${veldtone_desktop}")
-file(INSTALL "${VELDTONE_DESKTOP_FILE}" DESTINATION "${veldtone_prefix}/share/applications")
+set(veldtone_desktop_file "$ENV{DESTDIR}${veldtone_prefix}/share/applications/veldtone.desktop")
+message(STATUS "Installing: ${veldtone_desktop_file}")
+file(WRITE "${veldtone_desktop_file}" "${veldtone_desktop}")
+file(CHMOD "${veldtone_desktop_file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${veldtone_desktop_file}")

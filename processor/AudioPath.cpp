@@ -24,15 +24,20 @@ float clamp01 (float x) { return x < 0.0f ? 0.0f : juce::jmin (x, 1.0f); }
 /** A parameter's plain value, 0 for a parameter that is not in the tree. A
     value that is not a number also reads as 0: once inside a filter or a
     delay line it would never leave again. */
-float readParameter (const std::atomic<float>* value)
+float readParameter (const juce::AudioParameterFloat* parameter)
 {
-    if (value != nullptr)
+    if (parameter != nullptr)
     {
-        const auto v = value->load (std::memory_order_relaxed);
+        const auto v = parameter->get();
         return std::isfinite (v) ? v : 0.0f;
     }
 
     return 0.0f;
+}
+
+const juce::AudioParameterFloat* findParameter (const juce::AudioProcessorValueTreeState& state, const char* id)
+{
+    return dynamic_cast<const juce::AudioParameterFloat*> (state.getParameter (id));
 }
 
 constexpr float delayWetLevel = 0.19f;
@@ -329,15 +334,15 @@ void delayGliding (DelayLines lines,
 
 //==============================================================================
 VeldtoneAudioProcessor::ParameterValues::ParameterValues (const juce::AudioProcessorValueTreeState& state)
-    : velocitySensitivity (state.getRawParameterValue (ids::velocitySensitivity)),
-      dynamics (state.getRawParameterValue (ids::dynamics)),
-      timbre (state.getRawParameterValue (ids::timbre)),
-      brightness (state.getRawParameterValue (ids::brightness)),
-      malletHardness (state.getRawParameterValue (ids::malletHardness)),
-      damping (state.getRawParameterValue (ids::damping)),
-      reverbMix (state.getRawParameterValue (ids::reverbMix)),
-      delayTime (state.getRawParameterValue (ids::delayTime)),
-      stereoSpread (state.getRawParameterValue (ids::stereoSpread))
+    : velocitySensitivity (findParameter (state, ids::velocitySensitivity)),
+      dynamics (findParameter (state, ids::dynamics)),
+      timbre (findParameter (state, ids::timbre)),
+      brightness (findParameter (state, ids::brightness)),
+      malletHardness (findParameter (state, ids::malletHardness)),
+      damping (findParameter (state, ids::damping)),
+      reverbMix (findParameter (state, ids::reverbMix)),
+      delayTime (findParameter (state, ids::delayTime)),
+      stereoSpread (findParameter (state, ids::stereoSpread))
 {
 }
 
@@ -415,6 +420,7 @@ void VeldtoneAudioProcessor::resetEffects()
 void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    announceRestoreOverEarlierProgram();
 
     // Some hosts hand over a buffer without channels while the output bus is
     // switched off: there is nothing to write into.
@@ -426,12 +432,58 @@ void VeldtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
 
+    // A program change splits the block at its own sample, a learned
+    // controller on the controllers' grain; everything before the split is
+    // rendered with the values from before it.
+    using Kind = veldtone::MidiParameterInput::Kind;
+    int spanStart = 0;
+
+    for (const auto event : midiMessages)
+    {
+        const auto kind = midiInput.kindOf (event.data, event.numBytes);
+
+        if (kind == Kind::none)
+            continue;
+
+        const auto at = juce::jlimit (0, numSamples, event.samplePosition);
+
+        if (at > spanStart && (kind == Kind::programChange || at - spanStart >= veldtone::VeldtoneSynth::controllerGrain))
+        {
+            renderSpan (buffer, midiMessages, spanStart, at - spanStart, false);
+            spanStart = at;
+        }
+
+        midiInput.handle (event.data, event.numBytes);
+    }
+
+    renderSpan (buffer, midiMessages, spanStart, numSamples - spanStart, true);
+}
+
+void VeldtoneAudioProcessor::renderSpan (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample, int numSamples, bool lastOfBlock)
+{
     synth.setVoiceParameters (readParameter (parameterValues.velocitySensitivity),
                               readParameter (parameterValues.dynamics),
                               readParameter (parameterValues.malletHardness),
                               readParameter (parameterValues.damping));
-    synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
+    synth.renderMidiSpan (buffer, midi, startSample, numSamples, lastOfBlock);
 
+    if (numSamples <= 0)
+        return;
+
+    if (startSample == 0 && numSamples == buffer.getNumSamples())
+    {
+        applyEffects (buffer);
+        return;
+    }
+
+    // The stretch as a buffer of its own, on the same memory (no allocation
+    // for the two channels of the output).
+    juce::AudioBuffer<float> span (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), startSample, numSamples);
+    applyEffects (span);
+}
+
+void VeldtoneAudioProcessor::applyEffects (juce::AudioBuffer<float>& buffer)
+{
     applyTone (buffer);
     processDelay (buffer);
     applyReverb (buffer);

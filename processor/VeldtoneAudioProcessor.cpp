@@ -92,7 +92,13 @@ VeldtoneAudioProcessor::VeldtoneAudioProcessor()
 {
 }
 
-VeldtoneAudioProcessor::~VeldtoneAudioProcessor() = default;
+VeldtoneAudioProcessor::~VeldtoneAudioProcessor()
+{
+    // Members go in reverse order, the lock last: the parameter tree and its
+    // timer are gone before the message thread moves on. A callback of the
+    // timer that had begun has finished before the lock is granted.
+    lifecycleLock.acquire();
+}
 
 //==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout VeldtoneAudioProcessor::createParameterLayout()
@@ -149,6 +155,7 @@ juce::StringArray VeldtoneAudioProcessor::getFactoryPresetNames()
 
 void VeldtoneAudioProcessor::applyFactoryPreset (int index)
 {
+    midiInput.deliverPendingChanges(); // what MIDI did before comes first
     const auto clamped = juce::jlimit (0, getNumFactoryPresets() - 1, index);
     const auto& preset = getFactoryPreset (clamped);
 
@@ -156,9 +163,38 @@ void VeldtoneAudioProcessor::applyFactoryPreset (int index)
         setParameterValue (parameterState, veldtone::parameterTable[i].id, preset.values[i]);
 
     currentPresetIndex.store (clamped);
+    programToIgnoreOnce.store (-1);
+
+    if (! isOnMessageThread())
+    {
+        queuedProgram.store (clamped);
+        programAnnouncementQueued.store (true);
+    }
 
     // Lets a host's own program display follow a choice made in the editor.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+bool VeldtoneAudioProcessor::isOnMessageThread()
+{
+    const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+void VeldtoneAudioProcessor::announceRestoreOverEarlierProgram()
+{
+    // The wrapper sends what it queued for the host once this block is done:
+    // the program's values are replaced there by the restored ones, and the
+    // program the host shows by the restored one. (Rare, and through the
+    // framework's listeners, as host automation on this thread is.)
+    programAnnouncementQueued.store (false);
+
+    if (hostProgramOutOfDate.exchange (false))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+
+    if (restoredOverQueuedProgram.exchange (false))
+        for (auto* parameter : getParameters())
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 //==============================================================================
@@ -250,6 +286,14 @@ int VeldtoneAudioProcessor::getCurrentProgram()
 
 void VeldtoneAudioProcessor::setCurrentProgram (int index)
 {
+    // The program chosen before the last restore, coming back from the host
+    // after it: the restored state wins.
+    if (auto expected = index; expected >= 0 && programToIgnoreOnce.compare_exchange_strong (expected, -1))
+    {
+        hostProgramOutOfDate.store (true);
+        return;
+    }
+
     // Hosts often set the program again right after restoring a saved
     // state; choosing the program that is already current keeps whatever
     // was tweaked since it was applied. An index the host was never offered
@@ -298,6 +342,8 @@ void VeldtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         state.appendChild (tuning, nullptr);
     }
 
+    midiLearn.saveInto (state);
+
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -321,6 +367,12 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
     for (auto child : tree)
         keepFirstOfEachProperty (child);
 
+    // A restore on a host's thread does not park the message thread: the
+    // tree is replaced under the tree's own lock, which its timer takes too,
+    // and the editor reads only atomic values. (A host may well hold its own
+    // message thread, which can be the plug-in's, while it restores.)
+    midiInput.deliverPendingChanges(); // what MIDI did before comes first
+
     currentPresetIndex.store (readLeadingInteger (tree.getProperty (factoryPresetProperty)));
 
     // The tuning travels beside the parameters, not in their tree. A state
@@ -342,6 +394,7 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
         tree.removeChild (tuning, nullptr);
 
     setTuningFiles (files);
+    midiLearn.restoreFrom (tree);
 
     // A parameter the document does not name keeps its current value. Older
     // framework versions would reset it to its default while wiring up the
@@ -364,6 +417,17 @@ void VeldtoneAudioProcessor::setStateInformation (const void* data, int sizeInBy
             child.setProperty (parameterValueProperty, getParameterValue (parameterState, child.getProperty (parameterIdProperty).toString()), nullptr);
 
     parameterState.replaceState (tree);
+
+    // A program chosen on a host's thread since the last block has not reached
+    // the host yet; the wrapper would tell it that program and its values
+    // after this restore, and the host would choose it again.
+    if (programAnnouncementQueued.exchange (false))
+    {
+        if (const auto program = queuedProgram.load(); program != currentPresetIndex.load())
+            programToIgnoreOnce.store (program);
+
+        restoredOverQueuedProgram.store (true);
+    }
 }
 
 //==============================================================================

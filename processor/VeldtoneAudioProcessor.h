@@ -4,6 +4,9 @@
 #include "engine/VeldtoneSynth.h"
 #include "processor/BlockReverb.h"
 #include "processor/FactoryPresets.h"
+#include "processor/MessageThreadLock.h"
+#include "processor/MidiLearn.h"
+#include "processor/MidiParameterInput.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -19,6 +22,13 @@
 */
 class VeldtoneAudioProcessor : public juce::AudioProcessor
 {
+    /** Hosts build, restore and destroy instances on threads of their own,
+        while the plug-in's message thread runs the parameter tree's timer.
+        Off the message thread this parks that thread while the tree is
+        built and while the members are destroyed. Declared first, so that
+        it is released after every other member has gone. */
+    veldtone::MessageThreadLock lifecycleLock;
+
 public:
     VeldtoneAudioProcessor();
     ~VeldtoneAudioProcessor() override;
@@ -93,27 +103,39 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameterState;
+
+private:
+    // The tree's timer has its adapters to walk once the tree is built, so
+    // the message thread may go on from here.
+    veldtone::MessageThreadLock::ReleaseWhenBuilt parameterStateBuilt { lifecycleLock };
+
+public:
     juce::MidiKeyboardState keyboardState;
 
     //==============================================================================
     // The audio path: the voices, then tone, delay, reverb, width and output.
     // Everything below belongs to the audio thread once audio runs.
 
-    /** The nine parameters' atomic plain values, looked up once when the
-        processor is built, so that no block searches the tree by name. */
+    /** The nine parameters, looked up once when the processor is built, so
+        that no block searches the tree by name. The audio path reads their
+        own values, which a host's automation and MIDI (program changes,
+        learned controllers) write on the audio thread before the tree hears
+        of them. */
     struct ParameterValues
     {
         explicit ParameterValues (const juce::AudioProcessorValueTreeState& state);
 
-        std::atomic<float>* velocitySensitivity;
-        std::atomic<float>* dynamics;
-        std::atomic<float>* timbre;
-        std::atomic<float>* brightness;
-        std::atomic<float>* malletHardness;
-        std::atomic<float>* damping;
-        std::atomic<float>* reverbMix;
-        std::atomic<float>* delayTime;
-        std::atomic<float>* stereoSpread;
+        using Parameter = const juce::AudioParameterFloat*;
+
+        Parameter velocitySensitivity;
+        Parameter dynamics;
+        Parameter timbre;
+        Parameter brightness;
+        Parameter malletHardness;
+        Parameter damping;
+        Parameter reverbMix;
+        Parameter delayTime;
+        Parameter stereoSpread;
     };
 
     const ParameterValues parameterValues { parameterState };
@@ -166,7 +188,37 @@ public:
     /** Index of the program last applied or restored; a label only. */
     std::atomic<int> currentPresetIndex { 0 };
 
+    /** MIDI learn: which controller moves which parameter (the editor's
+        learn menu and tooltips work through it). */
+    veldtone::MidiLearn midiLearn;
+
+    /** Program changes and learned controllers from the block's MIDI. */
+    veldtone::MidiParameterInput midiInput { *this, parameterState, currentPresetIndex, midiLearn };
+
 private:
+    /** Called by processBlock first: after a restore that came before the
+        host had heard of a program chosen on one of its own threads, tells
+        it the restored values and, once it has handed that program back,
+        the restored program (see setStateInformation). */
+    void announceRestoreOverEarlierProgram();
+
+    // A program chosen on a thread other than the message thread reaches a
+    // VST3 host with the next block, through the wrapper's queue of changes
+    // for the host. A state restored before that block must win over them.
+    std::atomic<bool> programAnnouncementQueued { false };
+    std::atomic<int> queuedProgram { -1 };
+    std::atomic<bool> restoredOverQueuedProgram { false };
+    /** The queued program, when the host is still to bring it back to us
+        after a restore; -1 otherwise. */
+    std::atomic<int> programToIgnoreOnce { -1 };
+
+    /** Set when that program came back and was ignored: the next block
+        tells the host again which program is current. */
+    std::atomic<bool> hostProgramOutOfDate { false };
+
+    /** True where no other thread runs the framework's messages. */
+    static bool isOnMessageThread();
+
     mutable std::mutex tuningLock; // never taken on the audio thread
     veldtone::TuningFiles tuningFiles;
     juce::String tuningDescription;
@@ -174,6 +226,13 @@ private:
 
     /** The parameters' reverb settings for this block. */
     veldtone::BlockReverb::Parameters reverbParameters() const;
+
+    /** The voices over a stretch of the block, with the MIDI events that
+        fall in it, then the effects over the same stretch. */
+    void renderSpan (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample, int numSamples, bool lastOfBlock);
+
+    /** Tone, delay, reverb, width and output, in that order. */
+    void applyEffects (juce::AudioBuffer<float>& buffer);
 
     /** Every glide at the value its parameter now asks for. */
     void settleGlides();

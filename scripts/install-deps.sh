@@ -14,6 +14,7 @@ packages=(
     openbox
     clang libclang-rt-14-dev valgrind
     dpkg-dev lintian desktop-file-utils
+    jackd2
 )
 
 missing=()

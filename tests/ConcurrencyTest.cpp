@@ -40,6 +40,9 @@ public:
             thread.join();
     }
 
+    /** Stops the MIDI program changes and controller moves. */
+    void stopMidiControl() { midiControl.store (false); }
+
     int blocksRendered() const { return blocks.load(); }
     bool everythingFinite() const { return finite.load(); }
 
@@ -61,6 +64,10 @@ private:
                 midi.addEvent (juce::MidiMessage::noteOff (1, veldtone::barNotes[(size_t) ((counter / 5) % veldtone::numBars)]), blockSize - 1);
             if (counter % 7 == 0)
                 midi.addEvent (juce::MidiMessage::pitchWheel (1, (counter * 977) % 16384), 3);
+            if (counter % 11 == 0 && midiControl.load())
+                midi.addEvent (juce::MidiMessage::programChange (1, (counter / 11) % 9), counter % blockSize);
+            if (counter % 4 == 0 && midiControl.load())
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, counter % 128), 40);
 
             buffer.clear();
             processor.processBlock (buffer, midi);
@@ -85,6 +92,7 @@ private:
     VeldtoneAudioProcessor& processor;
     std::thread thread;
     std::atomic<bool> running { true };
+    std::atomic<bool> midiControl { true };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> finite { true };
 };
@@ -128,6 +136,9 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     ASSERT_NE (ourEditor, nullptr);
     juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
 
+    // A controller bound by MIDI learn moves a knob of the open editor.
+    processor.midiLearn.bind (veldtone::ParameterIDs::timbre, 74);
+
     AudioThread audio (processor);
     audio.start();
 
@@ -140,12 +151,13 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     {
         const auto bar = veldtone::barNotes[(size_t) (round % veldtone::numBars)];
 
-        switch (round % 5)
+        switch (round % 6)
         {
             case 0: processor.applyFactoryPreset (round % 7); break;
             case 1: processor.setStateInformation (states[(size_t) (round % 7)].getData(), (int) states[(size_t) (round % 7)].getSize()); break;
             case 2: processor.keyboardState.noteOn (1, bar, 0.92f); break;
             case 3: processor.setTuningFiles (tunings[(size_t) (round / 5) % 3]); break;
+            case 4: processor.midiInput.deliverPendingChanges(); break;
             default: processor.keyboardState.noteOff (1, bar, 0.0f); break;
         }
 
@@ -163,6 +175,9 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     const auto blocksDuringWork = audio.blocksRendered() - blocksAtStart;
 
     // A last program; the audio thread keeps reading it while it stops.
+    audio.stopMidiControl();
+    for (const auto blocks = audio.blocksRendered(); audio.blocksRendered() < blocks + 2;)
+        std::this_thread::yield();
     processor.applyFactoryPreset (4);
     audio.stop();
     processor.keyboardState.allNotesOff (1);

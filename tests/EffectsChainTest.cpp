@@ -398,21 +398,36 @@ TEST (EffectsChain, ALongDenseRenderStaysFiniteNormalAndBelowTheCeiling)
 
 TEST (EffectsChain, AParameterThatIsNotANumberCannotPoisonTheSound)
 {
-    for (const auto& info : veldtone::parameterTable)
-    {
-        Rig rig;
-        rig.set (ids::delayTime, 300.0f);
-        rig.set (ids::reverbMix, 0.5f);
-        rig.processor.parameterState.getRawParameterValue (info.id)->store (std::numeric_limits<float>::quiet_NaN());
-        const auto out = rig.run (8192, strikeAtStart ({ 60, 64 }));
+    // Written past the parameter into the tree's copy, and handed to the
+    // parameter itself as a host's automation would (which the audio reads).
+    for (const bool throughTheParameter : { false, true })
+        for (const auto& info : veldtone::parameterTable)
+        {
+            Rig rig;
+            rig.set (ids::delayTime, 300.0f);
+            rig.set (ids::reverbMix, 0.5f);
+            const auto nan = std::numeric_limits<float>::quiet_NaN();
 
-        int bad = 0;
-        for (const auto& channel : out)
-            for (auto x : channel)
-                bad += std::isfinite (x) ? 0 : 1;
+            if (throughTheParameter)
+            {
+                auto* parameter = rig.processor.parameterState.getParameter (info.id);
+                parameter->setValue (nan);
+                ASSERT_TRUE (std::isnan (dynamic_cast<juce::AudioParameterFloat&> (*parameter).get())) << info.id;
+            }
+            else
+            {
+                rig.processor.parameterState.getRawParameterValue (info.id)->store (nan);
+            }
 
-        EXPECT_EQ (bad, 0) << info.id;
-    }
+            const auto out = rig.run (8192, strikeAtStart ({ 60, 64 }));
+
+            int bad = 0;
+            for (const auto& channel : out)
+                for (auto x : channel)
+                    bad += std::isfinite (x) ? 0 : 1;
+
+            EXPECT_EQ (bad, 0) << info.id << (throughTheParameter ? " through the parameter" : " in the tree");
+        }
 }
 
 //==============================================================================

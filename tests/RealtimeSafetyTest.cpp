@@ -3,9 +3,10 @@
 // allocator (the framework's own containers call it directly) and the
 // pthread lock calls with counting versions that note what a thread flagged
 // as the audio thread does, then renders a long stretch of notes, pitch bends,
-// editor-pressed bars and bursts of more notes than there are voices (so that
-// voices are stolen) while the message thread changes programs and restores
-// states.
+// editor-pressed bars, bursts of more notes than there are voices (so that
+// voices are stolen) and bursts of MIDI program changes and learned
+// controllers, while the message thread changes programs, restores states,
+// learns and forgets controllers and passes on what MIDI changed.
 #include "engine/Bars.h"
 #include "processor/VeldtoneAudioProcessor.h"
 #include "support/BlockRender.h"
@@ -276,11 +277,19 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
         {
             source.applyFactoryPreset (6 - i);
             EXPECT_EQ (source.setTuningFiles (tunings[(size_t) i % 4]), juce::String());
+
+            // Every other state binds controllers, the other half has none.
+            if (i % 2 == 0)
+                source.midiLearn.forget (veldtone::parameterTable[(size_t) i].id);
+            else
+                source.midiLearn.bind (veldtone::parameterTable[(size_t) i].id, 74);
             source.getStateInformation (states[(size_t) i]);
         }
     }
 
     VeldtoneAudioProcessor processor;
+    processor.midiLearn.bind (veldtone::ParameterIDs::timbre, 74);
+    processor.midiLearn.bind (veldtone::ParameterIDs::brightness, 1);
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 128;
     constexpr int numBlocks = (int) (30.0 * sampleRate / blockSize); // half a minute of audio
@@ -336,6 +345,21 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
             if (burst == 400)
                 midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 3);
 
+            // Now and then program changes (two of nine out of range) and a
+            // learned controller turned, one of them in 14-bit pairs.
+            const auto midiBurst = block % 600;
+            if (midiBurst < 12)
+            {
+                midi.addEvent (juce::MidiMessage::programChange (1 + block % 16, (block / 600 + midiBurst) % 9), (midiBurst * 37) % blockSize);
+
+                for (int i = 0; i < 6; ++i)
+                {
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, (block * 7 + i * 20) % 128), i * 20);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (2, 1, (block + i) % 128), i * 20 + 1);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (2, 33, (block * 3 + i) % 128), i * 20 + 2);
+                }
+            }
+
             buffer.clear();
             processor.processBlock (buffer, midi);
 
@@ -356,12 +380,17 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
     int round = 0;
     while (! audioDone.load())
     {
-        switch (round % 5)
+        const auto* someParameter = veldtone::parameterTable[(size_t) (round / 8) % veldtone::parameterTable.size()].id;
+
+        switch (round % 8)
         {
             case 0: processor.applyFactoryPreset (round % 7); break;
             case 1: processor.setStateInformation (states[(size_t) (round % 7)].getData(), (int) states[(size_t) (round % 7)].getSize()); break;
             case 2: processor.keyboardState.noteOn (1, veldtone::barNotes[(size_t) (round % 13)], 0.92f); break;
             case 3: processor.setTuningFiles (tunings[(size_t) (round / 5) % 4]); break;
+            case 4: processor.midiInput.deliverPendingChanges(); break;
+            case 5: processor.midiLearn.arm (someParameter); break;
+            case 6: (round / 8) % 3 == 0 ? processor.midiLearn.forget (someParameter) : (void) processor.midiLearn.bind (someParameter, 2 + round % 90); break;
             default: processor.keyboardState.noteOff (1, veldtone::barNotes[(size_t) ((round + 11) % 13)], 0.0f); break;
         }
 

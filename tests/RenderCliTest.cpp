@@ -277,8 +277,8 @@ TEST_F (RenderCli, HelpAndVersion)
     EXPECT_TRUE (help.err.isEmpty());
 
     for (const auto* option : { "--output", "--program", "--state", "--rate", "--block", "--tail", "--bits", "--max-length",
-                                "--version", "standard output", "Format 2 files (independent patterns) are not played",
-                                "\"Reverb Mix\"" })
+                                "--ignore-program-changes", "--version", "standard output",
+                                "Format 2 files (independent patterns) are not played", "\"Reverb Mix\"" })
         EXPECT_TRUE (help.out.contains (option)) << option;
 
     for (const auto& name : VeldtoneAudioProcessor::getFactoryPresetNames())
@@ -1228,4 +1228,37 @@ TEST_F (RenderCli, SetParametersComeAfterTheStateAndTheProgram)
     // its spaces as written.
     for (const auto* setting : { "Delay Time=0", "delay time=0", "DELAYTIME=0", " Delay Time = 0" })
         EXPECT_EQ (renderWith ({ "--state", path ("echo.state"), "--program", "1", "--set", setting }), saved) << setting;
+}
+
+TEST_F (RenderCli, ASongsProgramChangesPlayAfterTheStartUnlessIgnored)
+{
+    // 960 ticks a second: program 1 at the start, a note at 0.5 s.
+    const MidiTrack note { { 480, juce::MidiMessage::noteOn (1, 69, 0.8f) }, { 768, juce::MidiMessage::noteOff (1, 69) } };
+    auto withProgram = note;
+    withProgram.insert (withProgram.begin(), { 0, juce::MidiMessage::programChange (3, 1) });
+    ASSERT_TRUE (writeMidiFile (file ("plain.mid"), { note }));
+    ASSERT_TRUE (writeMidiFile (file ("program.mid"), { withProgram }));
+
+    const auto renderWith = [&] (const char* song, const juce::StringArray& options)
+    {
+        auto arguments = juce::StringArray { path (song), "-o", path ("out.wav"), "--bits", "32f", "--tail", "1" };
+        arguments.addArray (options);
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.err;
+        return mid (readWav (file ("out.wav")));
+    };
+
+    const auto changed = renderWith ("program.mid", { "--program", "4" });
+    const auto asProgram1 = renderWith ("plain.mid", { "--program", "1" });
+    const auto asProgram4 = renderWith ("plain.mid", { "--program", "4" });
+    ASSERT_EQ (changed.size(), asProgram1.size());
+    ASSERT_FALSE (changed.empty());
+
+    // Once the glides from program 4 to program 1 are over, before the
+    // note, the song sounds as program 1 does.
+    const auto noteStart = (size_t) std::llround (0.5 * 44100.0);
+    EXPECT_TRUE (std::equal (changed.begin() + (long) noteStart, changed.end(), asProgram1.begin() + (long) noteStart));
+    EXPECT_NE (changed, asProgram4);
+
+    EXPECT_EQ (renderWith ("program.mid", { "--program", "4", "--ignore-program-changes" }), asProgram4);
 }

@@ -8,11 +8,13 @@ set(VELDTONE_HOSTED_DIR "${CMAKE_BINARY_DIR}/Veldtone_artefacts/${CMAKE_BUILD_TY
 juce_add_console_app(VeldtonePluginHost PRODUCT_NAME "VeldtonePluginHost")
 target_sources(VeldtonePluginHost PRIVATE
     "${CMAKE_CURRENT_SOURCE_DIR}/hosting/PluginHostingTests.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/hosting/HostedInstances.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/SignalAnalysis.cpp")
 target_include_directories(VeldtonePluginHost PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 veldtone_plugin_host(VeldtonePluginHost)
-target_compile_definitions(VeldtonePluginHost PRIVATE JUCE_MODAL_LOOPS_PERMITTED=1)
+target_compile_definitions(VeldtonePluginHost PRIVATE JUCE_MODAL_LOOPS_PERMITTED=1
+    VELDTONE_DEFAULT_PLUGIN_DIR="${VELDTONE_HOSTED_DIR}")
 target_link_libraries(VeldtonePluginHost PRIVATE juce::juce_audio_utils GTest::gtest)
 # Warnings for our own source only: the framework's hosting code (lilv, the
 # VST3 SDK) is compiled into this program too and is not ours to fix.

@@ -8,6 +8,7 @@
 // files byte for byte. Every position comes from the editor's design canvas,
 // and both sizes are drawn by the same code from it.
 
+#include "tools/ToolArguments.h"
 #include "tools/artwork/Artwork.h"
 
 #include <juce_events/juce_events.h>
@@ -16,16 +17,23 @@
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::cerr << "usage: generate-artwork <resources folder> [cosmic|wooden]\n";
-        return 2;
-    }
+    const char* const usage =
+        "usage: generate-artwork <resources folder> [cosmic|wooden]\n"
+        "Draws the four skin images (both skins, or the one named) into the folder.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 2);
+
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
+
+    const auto& operands = arguments.operands;
+
+    if (operands.size() == 2 && operands[1] != "cosmic" && operands[1] != "wooden")
+        return veldtone::tools::refuseUsage (usage);
 
     juce::ScopedJuceInitialiser_GUI framework;
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (operands[0].c_str())));
     folder.createDirectory();
-    const juce::String only = argc > 2 ? argv[2] : "";
+    const juce::String only = operands.size() > 1 ? operands[1] : "";
 
     bool ok = true;
     for (const auto& file : artwork::artworkFiles())

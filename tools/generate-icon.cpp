@@ -7,6 +7,7 @@
 //                                            exits 1 when the file's pixels
 //                                            differ from a fresh drawing
 #include "rendering/Palette.h"
+#include "tools/ToolArguments.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
@@ -108,13 +109,18 @@ int fail (const juce::String& message)
 
 int main (int argc, char* argv[])
 {
+    const char* const usage =
+        "usage: generate-icon [--check] FILE.png\n"
+        "Writes the desktop icon (256 x 256 PNG) to FILE.png; with --check, exits 1\n"
+        "when the file's pixels differ from a fresh drawing.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1, { "--check" });
+
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
+
     const juce::ScopedJuceInitialiser_GUI juce;
-    const bool check = argc == 3 && juce::String (argv[1]) == "--check";
-
-    if (argc != 2 && ! check)
-        return fail ("usage: generate-icon [--check] FILE.png");
-
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (argv[argc - 1]));
+    const bool check = arguments.has ("--check");
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str()));
     juce::MemoryOutputStream png;
 
     if (! juce::PNGImageFormat().writeImageToStream (drawIcon(), png))

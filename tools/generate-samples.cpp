@@ -5,19 +5,22 @@
 // The recordings are synthesised deterministically, so running it again
 // reproduces the committed files byte for byte.
 
+#include "tools/ToolArguments.h"
 #include "tools/generate-samples/BarRecording.h"
 
 #include <iostream>
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::cerr << "usage: generate-samples <resources folder>\n";
-        return 2;
-    }
+    const char* const usage =
+        "usage: generate-samples <resources folder>\n"
+        "Writes the thirteen bar recordings into the folder.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
 
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
+
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
     folder.createDirectory();
 
     bool ok = true;

@@ -7,6 +7,7 @@
 // Usage: make-reference-renders <output-folder>
 #include "rendering/JuceCompat.h"
 #include "tests/support/ReferencePhrases.h"
+#include "tools/ToolArguments.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,14 +15,16 @@
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make-reference-renders <output-folder>\n";
-        return 2;
-    }
+    const char* const usage =
+        "usage: make-reference-renders <output-folder>\n"
+        "Renders the reference phrases into the folder as 24-bit WAV files, one per phrase.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
+
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
 
     const juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (argv[1])));
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
 
     if (! folder.createDirectory())
     {

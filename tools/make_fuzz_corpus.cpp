@@ -1,5 +1,6 @@
 // Writes the seed inputs of the fuzzers: real state blocks as the processor
-// saves them (fresh, after each factory program, after host-style edits) and
+// saves them (fresh, after each factory program, after host-style edits,
+// with a tuning, with controllers bound by MIDI learn) and
 // UI settings files as the editor writes them, plus a few hand-made variants
 // a user or an older version could leave behind, Scala scales and keyboard
 // maps of the kinds musicians load, MIDI files, and inputs that once broke a
@@ -10,6 +11,7 @@
 #include "processor/XmlTextChecks.h"
 #include "tests/support/BrokenUtf8.h"
 #include "tests/support/SmfBytes.h"
+#include "tools/ToolArguments.h"
 
 #include <iostream>
 #include <string>
@@ -179,14 +181,17 @@ void writeMidiSeeds (const juce::File& folder)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make_fuzz_corpus <output folder>\n";
-        return 2;
-    }
+    const char* const usage =
+        "usage: make_fuzz_corpus <output folder>\n"
+        "Writes the fuzzers' seed inputs into state/, ui-settings/, scala-scale/,\n"
+        "keyboard-map/ and midi/ in the folder.\n";
+    const auto arguments = veldtone::tools::parseToolArguments (argc, argv, usage, 1, 1);
+
+    if (arguments.exitCode >= 0)
+        return arguments.exitCode;
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (arguments.operands[0].c_str())));
     const auto stateFolder = out.getChildFile ("state");
     const auto settingsFolder = out.getChildFile ("ui-settings");
     const auto scaleFolder = out.getChildFile ("scala-scale");
@@ -231,10 +236,26 @@ int main (int argc, char** argv)
 
         processor.setTuningFiles ({ true, justMajor, "just.scl", true, map432, "a432.kbm" });
         writeState (processor, stateFolder, "tuning.bin");
+
+        // Controllers bound by MIDI learn: one moving two controls, one of
+        // the 14-bit pairs, the highest that can be bound.
+        processor.midiLearn.bind (veldtone::ParameterIDs::timbre, 74);
+        processor.midiLearn.bind (veldtone::ParameterIDs::delayTime, 74);
+        processor.midiLearn.bind (veldtone::ParameterIDs::brightness, 1);
+        processor.midiLearn.bind (veldtone::ParameterIDs::stereoSpread, 119);
+        writeState (processor, stateFolder, "midi-learn-with-tuning.bin");
+
+        processor.setEqualTemperament();
+        processor.applyFactoryPreset (4);
+        writeState (processor, stateFolder, "midi-learn.bin");
     }
 
     writeStateDocument ("<VeldtoneState factoryPreset=\"12\"><PARAM id=\"delayTime\" value=\"318\"/></VeldtoneState>",
                         stateFolder, "one-param.bin");
+    writeStateDocument ("<VeldtoneState factoryPreset=\"1\"><PARAM id=\"timbre\" value=\"0.3\"/>"
+                        "<MidiLearn timbre=\"64\" damping=\"200\" brightness=\"-3\" futureControl=\"7\"/>"
+                        "<MidiLearn reverbMix=\"9\"/></VeldtoneState>",
+                        stateFolder, "midi-learn-refused.bin");
     writeStateDocument ("<OtherRoot extra=\"kept\"><PARAM id=\"dynamics\"/><PARAM id=\"unknown\" value=\"3\"/></OtherRoot>",
                         stateFolder, "foreign-root.bin");
     writeStateDocument ("<VeldtoneState factoryPreset=\"-2147483649\"><PARAM id=\"stereoSpread\" value=\"1e30\"/>"

@@ -292,6 +292,11 @@ int render (const RenderRequest& request)
     if (auto result = loadMidiSong (request.midiFile, song); result.failed())
         return fail (exitBadInput, result.getErrorMessage());
 
+    if (request.ignoreProgramChanges)
+        song.events.erase (std::remove_if (song.events.begin(), song.events.end(),
+                                           [] (const juce::MidiMessage& m) { return m.isProgramChange(); }),
+                           song.events.end());
+
     if (const auto longest = longestRenderSeconds (song, request.settings); longest > request.maximumSeconds)
         return fail (exitBadInput, "the render would last up to " + describeDuration (longest) + " ("
                                        + juce::String (longest, 1) + " s, the song "
@@ -442,6 +447,10 @@ juce::String usageText()
            "                        repeatable. NAME is an ID or the name hosts show, in any\n"
            "                        case: --set reverbMix=0 or --set \"Reverb Mix=0\".\n"
            + listParameters ("                          ") +
+           "  --ignore-program-changes\n"
+           "                        keep what --state, --program and --set chose for the\n"
+           "                        whole song; without it, the song's program changes 0 to 6\n"
+           "                        choose those factory programs where they come\n"
            "  --rate HZ             sample rate, 8000 to 384000 (default 44100)\n"
            "  --block N             samples per processing block, 1 to 65536 (default 512)\n"
            "  --tail SECONDS        audio after the last MIDI event (default: until the\n"
@@ -500,6 +509,12 @@ juce::Result parseCommandLine (const juce::StringArray& arguments, RenderRequest
         if (argument == "--version")
         {
             request.showVersion = true;
+            continue;
+        }
+
+        if (argument == "--ignore-program-changes")
+        {
+            request.ignoreProgramChanges = true;
             continue;
         }
 

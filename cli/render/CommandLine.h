@@ -22,6 +22,7 @@ struct RenderRequest
     /** Parameter values from --set, by ID, in the order given; applied after
         the state and the program. */
     std::vector<std::pair<juce::String, float>> parameterValues;
+    bool ignoreProgramChanges = false; // keep the start's program for the whole song
     RenderSettings settings;
     SampleFormat format = SampleFormat::int24;
     double maximumSeconds = 3600.0; // the longest render allowed

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to setStateInformation as a host could hand them
 // over. Whatever the block holds, the processor must stay usable: every
-// parameter inside its range, a state that saves (as UTF-8 text) and loads
-// again, and a rendered block free of NaN and infinity.
+// parameter inside its range, only controllers that can be bound bound by
+// MIDI learn, a state that saves (as UTF-8 text) and loads again (bindings
+// included), and a rendered block free of NaN and infinity.
 #include "engine/TextDecoding.h"
 #include "processor/VeldtoneAudioProcessor.h"
 
@@ -27,6 +28,12 @@ struct Fixture
         processor.prepareToPlay (44100.0, 64);
         processor.getStateInformation (defaultState);
         midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+
+        // Whatever controllers the state bound move their controls here.
+        for (int controller : { 1, 33, 74, 119 })
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 99), 10);
+
+        midi.addEvent (juce::MidiMessage::programChange (1, 2), 40);
     }
 };
 
@@ -75,10 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
         before[i] = VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id);
 
+    const auto bindings = processor.midiLearn.getBindings();
+    for (auto controller : bindings)
+        if (controller != veldtone::MidiLearn::noController && ! veldtone::MidiLearn::isLearnable (controller))
+            fail ("a controller that cannot be bound was bound");
+
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
     for (size_t i = 0; i < veldtone::parameterTable.size(); ++i)
         if (VeldtoneAudioProcessor::getParameterValue (processor.parameterState, veldtone::parameterTable[i].id) != before[i])
             fail ("a saved state did not restore the same parameters");
+
+    if (processor.midiLearn.getBindings() != bindings)
+        fail ("a saved state did not restore the same MIDI learn bindings");
 
     auto midi = fixture->midi;
     fixture->buffer.clear();

@@ -2,6 +2,7 @@
 // link the instrument's code: it loads the binaries through the framework's
 // own plug-in hosting, exactly as a DAW built on it would, and talks to them
 // only through the host interface (buses, parameters, state, audio, editor).
+#include "hosting/HostedInstances.h"
 #include "support/SignalAnalysis.h"
 #include "support/WindowManagerAtoms.h"
 
@@ -211,32 +212,7 @@ std::vector<juce::AudioProcessorParameter*> parametersByName (juce::AudioPluginI
 
 /** Renders numSamples in blocks of blockSize, playing the given MIDI at the
     start of the first block; returns the stereo output. */
-juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numSamples, int blockSize,
-                                 const juce::MidiBuffer& firstBlockMidi = {})
-{
-    juce::AudioBuffer<float> output (2, numSamples);
-    output.clear();
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start < numSamples; start += blockSize)
-    {
-        const auto n = juce::jmin (blockSize, numSamples - start);
-        block.setSize (2, n, false, false, true);
-        block.clear();
-        midi.clear();
-
-        if (start == 0)
-            midi.addEvents (firstBlockMidi, 0, n, 0);
-
-        instance.processBlock (block, midi);
-
-        for (int channel = 0; channel < 2; ++channel)
-            output.copyFrom (channel, start, block, channel, 0, n);
-    }
-
-    return output;
-}
+using hosted::render;
 
 bool allFinite (const juce::AudioBuffer<float>& buffer)
 {
@@ -507,6 +483,49 @@ TEST (HostedVst3, ChoosesProgramsThroughItsProgramChangeParameter)
     ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NEAR (values[i], normalise (expectedParameters[i], expectedPrograms[5].values[i]), 1.0e-4f) << expectedParameters[i].name;
+}
+
+TEST_P (HostedPlugin, AMidiProgramChangeChoosesAProgramTheHostSees)
+{
+    // Program change 3 comes in with the MIDI; the parameters the host
+    // reads, and on VST3 its program, follow once the plug-in has passed the
+    // change on from its message thread (polled for up to five seconds).
+    const auto& expected = expectedPrograms[3];
+    const auto hostIndex = hostProgramIndex (*instance, expected.name);
+    ASSERT_GE (hostIndex, 0);
+    auto parameters = parametersByName (*instance);
+    ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 3), 100);
+    render (*instance, 1024, 512, midi);
+
+    const auto arrived = [&]
+    {
+        for (size_t i = 0; i < parameters.size(); ++i)
+            if (std::abs (parameters[i]->getValue() - normalise (expectedParameters[i], expected.values[i])) > 1.0e-4f)
+                return false;
+
+        return true;
+    };
+
+    for (int waited = 0; waited < 5000 && ! arrived(); waited += 20)
+    {
+        pumpMessages (20);
+        render (*instance, 512, 512);
+    }
+
+    EXPECT_TRUE (arrived());
+
+    if (juce::String (GetParam()) == "VST3")
+    {
+        EXPECT_EQ (instance->getCurrentProgram(), hostIndex);
+    }
+
+    const auto values = valuesTheInstrumentSaves (*instance);
+    ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR (values[i], normalise (expectedParameters[i], expected.values[i]), 1.0e-4f) << expectedParameters[i].name;
 }
 
 TEST_P (HostedPlugin, PlaysANoteAtItsPitch)

@@ -3,11 +3,13 @@
 # folder), unpacks it with dpkg-deb -x and checks its name, fields and layout:
 # the plug-ins in /usr/lib/vst3 and /usr/lib/lv2, both programs in /usr/bin,
 # the desktop entry (valid, starting /usr/bin/Veldtone) and the icon,
-# dependencies worked out from the binaries, and no error from lintian.
-# Usage: check-deb.sh <build folder> <version>
+# the manual pages, dependencies worked out from the binaries, and no error,
+# warning or hardening note from lintian.
+# Usage: check-deb.sh <build folder> <version> [ON: the build is hardened]
 set -eu
 build="$1"
 version="$2"
+hardened="${3:-ON}"
 
 fail() {
     echo "check-deb: $*" >&2
@@ -42,7 +44,9 @@ for file in \
     usr/share/applications/veldtone.desktop \
     usr/share/icons/hicolor/256x256/apps/veldtone.png \
     usr/share/doc/veldtone/copyright \
-    usr/share/doc/veldtone/changelog.gz; do
+    usr/share/doc/veldtone/changelog.gz \
+    usr/share/man/man1/Veldtone.1.gz \
+    usr/share/man/man1/veldtone-render.1.gz; do
     [ -f "$root/$file" ] || fail "/$file is not in the package"
 done
 [ -x "$root/usr/bin/Veldtone" ] && [ -x "$root/usr/bin/veldtone-render" ] || fail "the programs are not executable"
@@ -60,12 +64,16 @@ desktop-file-validate "$root/usr/share/applications/veldtone.desktop" || fail "t
 [ "$("$root/usr/bin/veldtone-render" --version)" = "$version" ] || fail "the packaged veldtone-render does not run"
 LV2_PATH="$root/usr/lib/lv2" lv2ls | grep -q "farrowlight" || fail "lv2ls does not find the packaged LV2 bundle"
 
-# lintian: errors fail the check (warnings, such as the missing manual
-# pages, are reported only).
-lintian --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || true
+# lintian: an error or a warning fails the check, and so does lintian
+# failing to run; its notes (I:) are printed only.
+status=0
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || status=$?
 grep -v "^running with root privileges" "$work/lintian" || true
-if grep -q "^E:" "$work/lintian"; then
-    fail "lintian reports errors"
+[ "$status" -eq 0 ] || fail "lintian reports errors or warnings, or did not run (exit $status)"
+# Its hardening notes too: every binary of a hardened build is built with
+# -D_FORTIFY_SOURCE and -z relro -z now.
+if [ "$hardened" = ON ] && grep -q "hardening-" "$work/lintian"; then
+    fail "lintian finds binaries that are not hardened"
 fi
 
 echo "ok: veldtone_${version}_amd64.deb ($(dpkg-deb -c "$deb" | wc -l) entries, Depends: $depends)"

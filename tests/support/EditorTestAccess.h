@@ -19,6 +19,7 @@ struct VeldtoneEditorTestAccess
     static const veldtone::BarRowInput& barRow (const Editor& e) { return e.barRow; }
     static veldtone::EditorMenus& menus (Editor& e)              { return e.menus; }
     static const veldtone::EditorMenus& menus (const Editor& e)  { return e.menus; }
+    static veldtone::MidiLearnMenu& learnMenu (Editor& e)        { return e.learnMenu; }
     static veldtone::EditorPoll& poll (Editor& e)                { return e.poll; }
     static const veldtone::EditorPoll& poll (const Editor& e)    { return e.poll; }
     static veldtone::WindowPicture& picture (Editor& e)             { return e.picture; }
@@ -89,6 +90,10 @@ struct EditorProbe : VeldtoneEditorTestAccess
     static juce::PopupMenu skinMenu (Editor& e) { return menus (e).createMenu(); }
     /** What the open menu calls with its result; it outlives the editor and then does nothing. */
     static std::function<void (int)> skinMenuHandler (Editor& e) { return menus (e).resultHandler(); }
+    /** The MIDI learn menu of the control with this index (parameter order), and what it calls when closed. */
+    static juce::PopupMenu learnMenuOf (Editor& e, int control) { return learnMenu (e).createMenu (control); }
+    static std::function<void (int)> learnMenuHandler (Editor& e, int control) { return learnMenu (e).resultHandler (control); }
+
     static juce::String loadTuningFile (Editor& e, const juce::File& file, bool keyboardMap)
     {
         return menus (e).loadTuningFile (file, keyboardMap);

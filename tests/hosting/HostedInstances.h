@@ -1,0 +1,45 @@
+#pragma once
+// Loading the built plug-ins the way a host does, through the framework's own
+// plug-in hosting, for the tests of instances' lives in a host.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+namespace hosted
+{
+/** The build's plug-in folder (holding VST3/ and LV2/). */
+juce::File pluginFolder();
+
+/** The VST3 bundle and LV2 bundle of the build. */
+juce::File vst3Bundle();
+juce::File lv2Bundle();
+
+/** A format of its own for each caller that wants one: an LV2 format keeps
+    the plug-ins it found in its own world, so two of them can each hold a
+    copy of the instrument from a different folder. */
+std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& name);
+
+/** The one instrument in the bundle, or nullptr. An LV2 format is first
+    told to search the bundle's folder. */
+std::unique_ptr<juce::PluginDescription> describe (juce::AudioPluginFormat& format, const juce::File& bundle);
+
+/** A new instance, prepared for stereo out at the rate and block size. */
+std::unique_ptr<juce::AudioPluginInstance> instantiate (juce::AudioPluginFormat& format,
+                                                        const juce::PluginDescription& description,
+                                                        double sampleRate = 44100.0,
+                                                        int blockSize = 512);
+
+/** Renders numSamples in blocks, with the notes at the start of the first. */
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, int numSamples, int blockSize,
+                                 const juce::MidiBuffer& firstBlockMidi = {});
+
+/** The nine parameters of the instrument, in the order the host lists them,
+    without the wrappers' own (bypass, program, MIDI controllers). */
+std::vector<juce::AudioProcessorParameter*> instrumentParameters (juce::AudioPluginInstance& instance);
+
+/** The VST3 program-change parameter, or nullptr. */
+juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance);
+
+void pumpMessages (int milliseconds);
+} // namespace hosted
