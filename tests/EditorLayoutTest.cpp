@@ -180,11 +180,15 @@ TEST_F (EditorLayout, SizeRequestsAreConstrainedToTheLimitsAndTheSkinsShape)
     }
 
     for (const auto& r : requests)
+    for (const bool grip : { false, true })
     {
-        SCOPED_TRACE (juce::String (r.skin) + ": " + r.from.toString() + " asked " + r.request.toString());
+        SCOPED_TRACE (juce::String (r.skin) + ": " + r.from.toString() + " asked " + r.request.toString() + (grip ? " by the grip" : ""));
         editor->selectSkin (r.skin, false);
         editor->setBounds (r.from);
-        editor->setBoundsConstrained (r.request);
+        if (grip) // the bottom-right corner: the right and bottom edges move
+            constrainer->setBoundsForComponent (editor.get(), r.request, false, false, true, true);
+        else
+            editor->setBoundsConstrained (r.request);
         EXPECT_EQ (editor->getBounds(), r.expected);
 
         // Of the skin's shape to within half a pixel of height, so that x and y scale alike.
