@@ -80,6 +80,15 @@ ControlPanel::ControlPanel (juce::Component& editorComponent, VeldtoneAudioProce
         label->setOpaque (true);
     }
 
+    for (auto* readout : sliderReadouts())
+    {
+        readout->setJustificationType (juce::Justification::centred);
+        readout->setInterceptsMouseClicks (false, false);
+        readout->setOpaque (true);
+        editor.addChildComponent (*readout);
+    }
+    sliderKeys.onMoved = [this] (juce::Slider& slider) { showKeyStep (slider); };
+
     setUpForScreenReaders();
 }
 
@@ -178,6 +187,36 @@ void ControlPanel::place (const WindowLayout& layout)
 
     for (auto* label : hiddenLabels())
         label->setBounds (0, 0, 0, 0);
+
+    velocitySensitivityReadout.setBounds (layout.velocitySensitivityReadout);
+    dynamicsReadout.setBounds (layout.dynamicsReadout);
+    for (auto* readout : sliderReadouts())
+        readout->setFont (makeFont (layout.valueFontHeight));
+}
+
+void ControlPanel::showKeyStep (juce::Slider& slider)
+{
+    // The knobs show their values all the time; the horizontal sliders only
+    // in a pop-up while dragged, so a key step shows theirs here.
+    auto* readout = &slider == &velocitySensitivitySlider ? &velocitySensitivityReadout
+                  : &slider == &dynamicsSlider            ? &dynamicsReadout
+                                                          : nullptr;
+    if (readout != nullptr)
+        readout->show (slider.getTextFromValue (slider.getValue()));
+}
+
+void ControlPanel::TimedReadout::show (const juce::String& text)
+{
+    setText (text, juce::dontSendNotification);
+    setVisible (true);
+    toFront (false);
+    startTimer (shownMs);
+}
+
+void ControlPanel::TimedReadout::timerCallback()
+{
+    stopTimer();
+    setVisible (false);
 }
 
 void ControlPanel::applySkinColours (Skin skin)
@@ -188,12 +227,17 @@ void ControlPanel::applySkinColours (Skin skin)
     const auto labelBackground = juce::Colour (cosmic ? 0xFF08071Fu : 0xFF261D15u);
     const auto labelOutline = cosmic ? Palette::violet.withAlpha ((juce::uint8) 0xE0) : Palette::brass.withAlpha ((juce::uint8) 0xB8);
 
-    for (auto* label : valueLabels())
+    const auto colourReadout = [&] (juce::Label& label)
     {
-        label->setColour (juce::Label::textColourId, text);
-        label->setColour (juce::Label::backgroundColourId, labelBackground);
-        label->setColour (juce::Label::outlineColourId, labelOutline);
-    }
+        label.setColour (juce::Label::textColourId, text);
+        label.setColour (juce::Label::backgroundColourId, labelBackground);
+        label.setColour (juce::Label::outlineColourId, labelOutline);
+    };
+
+    for (auto* label : valueLabels())
+        colourReadout (*label);
+    for (auto* readout : sliderReadouts())
+        colourReadout (*readout);
 
     presetBox.setColour (juce::ComboBox::textColourId, text);
     presetBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (cosmic ? 0xFF0A082Au : 0xFF2A261Fu));

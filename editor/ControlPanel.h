@@ -72,10 +72,25 @@ public:
     /** The arrow and page keys on a focused slider. */
     juce::KeyListener& sliderKeyListener() noexcept { return sliderKeys; }
 
+    /** A slider's value shown for a while (its timer running), then hidden again. */
+    struct TimedReadout : juce::Label, juce::Timer
+    {
+        static constexpr int shownMs = 2000; // as long as the knobs' hover pop-up stays
+
+        void show (const juce::String& text);
+        void timerCallback() override;
+    };
+
+    /** The value shown for a horizontal slider (velocity sensitivity first)
+        while keys move it: the knobs have their read-outs and a drag has its
+        pop-up, a key step shows this for a while. Hidden otherwise. */
+    std::array<TimedReadout*, 2> sliderReadouts() noexcept { return { &velocitySensitivityReadout, &dynamicsReadout }; }
+
 private:
     void setUpLinearSlider (juce::Slider& slider, juce::Label& label);
     void setUpRotaryKnob (juce::Slider& slider, juce::Label& valueLabel);
     void setUpForScreenReaders();
+    void showKeyStep (juce::Slider& slider);
 
     juce::Component& editor;
     VeldtoneAudioProcessor& processor;
@@ -91,6 +106,7 @@ private:
     juce::Label velocitySensitivityLabel, dynamicsLabel;
     juce::Label timbreValueLabel, brightnessValueLabel, malletHardnessValueLabel, dampingValueLabel,
                 reverbMixValueLabel, delayTimeValueLabel, stereoSpreadValueLabel;
+    TimedReadout velocitySensitivityReadout, dynamicsReadout;
 
     // After the sliders they attach: they go first.
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numSliders> attachments;

@@ -9,7 +9,7 @@
 
 /** The design canvas of each skin: the pixel size of that skin's background
     artwork, and where every area, control and bar sits on it. The editor's
-    layout scales these rectangles to the window (x and y separately), and the
+    layout scales these rectangles to the window (of the canvas's shape), and the
     artwork generator draws the pictures from the same numbers, so the
     components always sit on the places drawn for them.
 */

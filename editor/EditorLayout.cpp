@@ -2,6 +2,8 @@
 
 #include "editor/DesignCanvas.h"
 
+#include <cmath>
+
 namespace veldtone
 {
 
@@ -51,6 +53,16 @@ WindowLayout layoutFor (Skin skin, int width, int height)
     layout.velocitySensitivitySlider = place (canvas.velocitySensitivitySlider);
     layout.dynamicsSlider = place (canvas.dynamicsSlider);
 
+    // Right-aligned in the caption's row above the slider (the caption is set
+    // left and ends well before), clear of the slider itself.
+    const auto readoutFor = [&place] (const design::Rect& slider)
+    {
+        constexpr int readoutWidth = 92, readoutHeight = 24;
+        return place ({ slider.right() - 7 - readoutWidth, slider.y - 26, readoutWidth, readoutHeight });
+    };
+    layout.velocitySensitivityReadout = readoutFor (canvas.velocitySensitivitySlider);
+    layout.dynamicsReadout = readoutFor (canvas.dynamicsSlider);
+
     static_assert (WindowLayout::numKnobs == design::numKnobs);
     for (size_t i = 0; i < (size_t) design::numKnobs; ++i)
     {
@@ -60,6 +72,49 @@ WindowLayout layoutFor (Skin skin, int width, int height)
     layout.valueFontHeight = juce::jlimit (12.0f, 19.0f, fontScale * 17.0f);
 
     return layout;
+}
+
+//==============================================================================
+int SkinWindowSizes::heightFor (int width) const noexcept
+{
+    // As the framework's constrainer rounds it, so that both agree.
+    return juce::roundToInt (width / aspectRatio);
+}
+
+WindowSize SkinWindowSizes::withWidth (int width) const noexcept
+{
+    const int w = juce::jlimit (minimum.width, maximum.width, width);
+    return { w, heightFor (w) };
+}
+
+WindowSize SkinWindowSizes::fitted (WindowSize size) const noexcept
+{
+    return withWidth (juce::jmin (size.width, juce::roundToInt (size.height * aspectRatio)));
+}
+
+SkinWindowSizes windowSizesFor (Skin skin) noexcept
+{
+    const auto& canvas = design::canvasFor (skin);
+
+    SkinWindowSizes sizes;
+    sizes.aspectWidth = canvas.width;
+    sizes.aspectHeight = canvas.height;
+    sizes.aspectRatio = (double) canvas.width / (double) canvas.height;
+
+    // The narrowest width whose height reaches the minimum height, the widest
+    // whose height stays within the maximum.
+    const int minWidth = juce::jmax (WindowLimits::minWidth, (int) std::ceil (WindowLimits::minHeight * sizes.aspectRatio - 1.0e-9));
+    const int maxWidth = juce::jmin (WindowLimits::maxWidth, (int) std::floor (WindowLimits::maxHeight * sizes.aspectRatio + 1.0e-9));
+    sizes.minimum = { minWidth, juce::jmax (WindowLimits::minHeight, sizes.heightFor (minWidth)) };
+    sizes.maximum = { maxWidth, juce::jmin (WindowLimits::maxHeight, sizes.heightFor (maxWidth)) };
+    return sizes;
+}
+
+void constrainToSkin (juce::ComponentBoundsConstrainer& constrainer, Skin skin)
+{
+    const auto sizes = windowSizesFor (skin);
+    constrainer.setFixedAspectRatio (sizes.aspectRatio);
+    constrainer.setSizeLimits (sizes.minimum.width, sizes.minimum.height, sizes.maximum.width, sizes.maximum.height);
 }
 
 } // namespace veldtone

@@ -1,5 +1,6 @@
 #include "editor/KeyboardPlay.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace veldtone
@@ -48,12 +49,28 @@ int KeyboardPlay::barForKey (const juce::KeyPress& key) noexcept
     return found != nullptr ? (int) (found - keyRow) : -1;
 }
 
+std::vector<int> KeyboardPlay::superKeyCodes()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // The framework's code for a key without a character: the low byte of its
+    // X keysym with the flag its function keys carry (F1 is keysym 0xffbe).
+    const int extendedKey = juce::KeyPress::F1Key & ~0xff;
+    return { extendedKey | 0xeb, extendedKey | 0xec }; // XK_Super_L, XK_Super_R
+#else
+    return {};
+#endif
+}
+
 bool KeyboardPlay::keyPressed (const juce::KeyPress& key)
 {
     const auto bar = barForKey (key);
 
     if (bar < 0)
         return false;
+
+    for (const auto superKey : superKeyCodes())
+        if (keyIsDown (superKey))
+            return false;
 
     auto& held = keys[(size_t) bar];
 
@@ -109,7 +126,7 @@ int KeyboardPlay::numHeld() const noexcept
 }
 
 //==============================================================================
-double SliderKeys::stepFor (const juce::KeyPress& key, juce::Range<double> range) noexcept
+double SliderKeys::stepFor (const juce::KeyPress& key, juce::Range<double> range, double interval) noexcept
 {
     const auto mods = key.getModifiers();
 
@@ -118,17 +135,23 @@ double SliderKeys::stepFor (const juce::KeyPress& key, juce::Range<double> range
 
     const auto code = key.getKeyCode();
     const auto length = range.getLength();
-    const auto arrow = length * (mods.isShiftDown() ? 0.001 : 0.01);
 
+    double step = 0.0;
     if (code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey)
-        return arrow;
-    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
-        return -arrow;
-    if (code == juce::KeyPress::pageUpKey)
-        return length * 0.1;
-    if (code == juce::KeyPress::pageDownKey)
-        return -length * 0.1;
-    return 0.0;
+        step = length * (mods.isShiftDown() ? 0.001 : 0.01);
+    else if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
+        step = -length * (mods.isShiftDown() ? 0.001 : 0.01);
+    else if (code == juce::KeyPress::pageUpKey)
+        step = length * 0.1;
+    else if (code == juce::KeyPress::pageDownKey)
+        step = -length * 0.1;
+
+    // A whole number of the slider's steps: the slider would round the new
+    // value to its grid, which turns 7.5 up one way and 7.5 down the other.
+    if (step != 0.0 && interval > 0.0)
+        step = std::copysign (juce::jmax (1.0, std::round (std::abs (step) / interval)) * interval, step);
+
+    return step;
 }
 
 bool SliderKeys::keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent)
@@ -138,14 +161,19 @@ bool SliderKeys::keyPressed (const juce::KeyPress& key, juce::Component* origina
     if (slider == nullptr || ! slider->isEnabled())
         return false;
 
-    const auto step = stepFor (key, slider->getRange());
+    const auto step = stepFor (key, slider->getRange(), slider->getInterval());
 
     if (step == 0.0)
         return false;
 
-    // One key press is one gesture, so that a host records it as one change.
-    const juce::Slider::ScopedDragNotification gesture (*slider);
-    slider->setValue (slider->getValue() + step, juce::sendNotificationSync);
+    {
+        // One key press is one gesture, so that a host records it as one change.
+        const juce::Slider::ScopedDragNotification gesture (*slider);
+        slider->setValue (slider->getValue() + step, juce::sendNotificationSync);
+    }
+
+    if (onMoved)
+        onMoved (*slider);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace veldtone
 {
@@ -35,8 +36,15 @@ public:
         bar; a key with Ctrl, Alt or Command is a shortcut and plays nothing. */
     static int barForKey (const juce::KeyPress& key) noexcept;
 
+    /** The key codes of the Super (logo) keys, left and right, where the
+        window system reports them as keys of their own (X11): the framework
+        sets no modifier flag for them, so whether one is held comes from the
+        key states. Empty elsewhere. */
+    static std::vector<int> superKeyCodes();
+
     /** Starts the key's note unless the key is already held. Returns true for
-        every key that plays a bar, repeats included (the key has been used). */
+        every key that plays a bar, repeats included (the key has been used).
+        While a Super key is down a key is a shortcut, as with Ctrl or Alt. */
     bool keyPressed (const juce::KeyPress& key);
 
     /** Ends the notes of held keys that are no longer down. Returns true if any ended. */
@@ -70,17 +78,24 @@ private:
 
 /** Arrow keys and Page Up / Page Down on a focused slider: an arrow moves the
     value by a hundredth of its range (a thousandth with Shift), a page key by a
-    tenth. Right and up increase, left and down decrease. Keys with Ctrl, Alt
-    or Command are left to others. Registered as a key listener on each
-    slider, so it acts before the slider's own (much finer) arrow handling.
+    tenth. Right and up increase, left and down decrease. On a slider with a
+    step (the delay time's 1 ms) a move is a whole number of steps, at least
+    one, so a value on the step grid stays on it and the opposite key brings
+    it back. Keys with Ctrl, Alt or Command are left to others. Registered as
+    a key listener on each slider, so it acts before the slider's own (much
+    finer) arrow handling.
 */
 class SliderKeys : public juce::KeyListener
 {
 public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
-    /** The change of value for a key on a slider with this range, or 0 for a key it does not use. */
-    static double stepFor (const juce::KeyPress& key, juce::Range<double> range) noexcept;
+    /** The change of value for a key on a slider with this range and step
+        (0 for none), or 0 for a key it does not use. */
+    static double stepFor (const juce::KeyPress& key, juce::Range<double> range, double interval = 0.0) noexcept;
+
+    /** Called after a key has moved a slider. */
+    std::function<void (juce::Slider&)> onMoved;
 };
 
 /** In the standalone window the window itself takes the keyboard focus when it

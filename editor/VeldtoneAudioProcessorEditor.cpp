@@ -13,15 +13,19 @@ VeldtoneAudioProcessorEditor::VeldtoneAudioProcessorEditor (VeldtoneAudioProcess
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
     setResizable (true, true);
-    setResizeLimits (veldtone::WindowLimits::minWidth, veldtone::WindowLimits::minHeight,
-                     veldtone::WindowLimits::maxWidth, veldtone::WindowLimits::maxHeight);
+
+    // Every size the window takes has the skin's shape: a saved size is
+    // fitted to it, and the constrainer keeps it through every resize.
+    const auto sizes = veldtone::windowSizesFor (skin);
+    setResizeLimits (sizes.minimum.width, sizes.minimum.height, sizes.maximum.width, sizes.maximum.height);
+    constrainToSkin();
 
     // The editor takes the focus when clicked, so that the keyboard plays;
     // Tab stays among its own controls.
     setWantsKeyboardFocus (true);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    const auto size = sizeSaver.savedSize();
+    const auto size = sizes.fitted (sizeSaver.savedSize());
     setSize (size.width, size.height);
 
     picture.scene().images = veldtone::SkinImages::embedded();
@@ -42,6 +46,7 @@ VeldtoneAudioProcessorEditor::~VeldtoneAudioProcessorEditor()
 void VeldtoneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     picture.paint (g, barRow.litNow());
+    windowFit.painted();
 }
 
 void VeldtoneAudioProcessorEditor::resized()
@@ -71,8 +76,28 @@ void VeldtoneAudioProcessorEditor::selectSkin (Skin newSkin, bool makeDefault)
     if (makeDefault)
         menus.setDefaultSkin (newSkin);
 
-    resized();
+    // The window keeps its width and takes the new skin's shape.
+    constrainToSkin();
+    const auto size = veldtone::windowSizesFor (newSkin).withWidth (getWidth());
+
+    if (size.width == getWidth() && size.height == getHeight())
+        resized();
+    else
+        setSize (size.width, size.height);
+
     applySkinColours();
+}
+
+void VeldtoneAudioProcessorEditor::parentHierarchyChanged()
+{
+    windowFit.hierarchyChanged();
+}
+
+void VeldtoneAudioProcessorEditor::constrainToSkin()
+{
+    veldtone::constrainToSkin (*getConstrainer(), skin);
+    const auto sizes = veldtone::windowSizesFor (skin);
+    windowFit.limitsChanged (sizes.aspectWidth, sizes.aspectHeight);
 }
 
 void VeldtoneAudioProcessorEditor::applySkinColours()

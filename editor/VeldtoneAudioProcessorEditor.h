@@ -7,6 +7,7 @@
 #include "editor/MidiLearnMenu.h"
 #include "editor/RepaintRequests.h"
 #include "editor/UiSettings.h"
+#include "editor/WindowFit.h"
 #include "editor/WindowSizeSaver.h"
 #include "processor/VeldtoneAudioProcessor.h"
 #include "rendering/Skin.h"
@@ -23,9 +24,9 @@ struct VeldtoneEditorTestAccess;
     pressed (BarRowInput), the menu behind the logo (EditorMenus), the MIDI
     learn menu of the controls (MidiLearnMenu) and the poll that keeps it all
     in step with the processor (EditorPoll). Everything is laid out on the
-    skin's design canvas (EditorLayout) and stretched to the window in x and
-    y separately. This class only puts the parts together and
-    hands them the framework's calls.
+    skin's design canvas (EditorLayout) and scaled to the window, whose size
+    always has the skin's aspect ratio. This class only puts the parts
+    together and hands them the framework's calls.
 */
 class VeldtoneAudioProcessorEditor : public juce::AudioProcessorEditor
 {
@@ -35,6 +36,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     // A click on the logo switches the skin (the right button opens the
     // menu); everywhere else the mouse plays the bars.
@@ -50,11 +52,15 @@ public:
     void focusLost (FocusChangeType) override;
     void focusOfChildComponentChanged (FocusChangeType) override;
 
-    /** Shows another skin; with makeDefault it is also saved as the skin the next editor opens with. */
+    /** Shows another skin, keeping the window's width; with makeDefault it is
+        also saved as the skin the next editor opens with. */
     void selectSkin (Skin newSkin, bool makeDefault);
 
 private:
     friend struct VeldtoneEditorTestAccess;
+
+    /** The constrainer and the window manager take the skin's window sizes. */
+    void constrainToSkin();
 
     /** The children take the current skin's colours, and the whole window repaints. */
     void applySkinColours();
@@ -73,6 +79,7 @@ private:
                                   { [this] (Skin s, bool makeDefault) { selectSkin (s, makeDefault); },
                                     [this] { poll.showTuningName(); } } };
     veldtone::WindowSizeSaver sizeSaver { veldtone::loadWindowSize() };
+    veldtone::WindowFit windowFit { *this };
     bool logoPressed = false; // the press that is down began on the logo
     bool layoutReady = false; // sizes from here on are the user's, to be saved
     veldtone::EditorPoll poll { *this, audioProcessor, controls, learnMenu, barRow, picture, sizeSaver, repaints }; // last: it goes first

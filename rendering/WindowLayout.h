@@ -49,6 +49,10 @@ struct WindowLayout
     std::array<juce::Rectangle<int>, numKnobs> knobs, valueLabels;
     float valueFontHeight = 17.0f;
 
+    /** Where each horizontal slider shows its value while keys move it: at
+        the right end of its caption's row, in the read-outs' font. */
+    juce::Rectangle<int> velocitySensitivityReadout, dynamicsReadout;
+
     juce::Rectangle<int> bounds() const noexcept { return { width, height }; }
 };
 

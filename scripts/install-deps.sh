@@ -11,6 +11,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libgl-dev
     libgtest-dev googletest libbenchmark-dev
     xvfb x11-apps xdotool imagemagick sox lilv-utils lv2-dev
+    openbox
     clang libclang-rt-14-dev valgrind
     dpkg-dev lintian desktop-file-utils
     jackd2

@@ -324,19 +324,24 @@ TEST_F (SizeSave, HappensOnceFifteenTicksAfterTheLastChange)
     EXPECT_EQ (onFile().windowSize, (veldtone::WindowSize { 1180, 690 }));
     EXPECT_FALSE (Access::sizeSavePending (*editor));
 
-    // Written once: later ticks and a skin change at the same size write nothing.
+    // Written once: later ticks write nothing.
     ASSERT_TRUE (file.deleteFile());
-    editor->selectSkin (Skins::wooden, false);
     for (int t = 0; t < 40; ++t)
         Access::tick (*editor);
     EXPECT_FALSE (file.exists());
 
-    // The next editor opens at the saved size.
-    veldtone::saveWindowSize (1180, 690);
+    // A skin change keeps the width and takes the skin's height: a new size, saved in its turn.
+    editor->selectSkin (Skins::wooden, false);
+    for (int t = 0; t < 15; ++t)
+        Access::tick (*editor);
+    EXPECT_EQ (onFile().windowSize, (veldtone::WindowSize { 1180, 708 }));
+
+    // The next editor (cosmic, the default) opens at a saved size of its shape.
+    veldtone::saveWindowSize (1180, 679);
     editor.reset();
     VeldtoneAudioProcessorEditor next (*processor);
     EXPECT_EQ (next.getWidth(), 1180);
-    EXPECT_EQ (next.getHeight(), 690);
+    EXPECT_EQ (next.getHeight(), 679);
 }
 
 TEST_F (SizeSave, APendingSaveIsWrittenAtDestruction)
@@ -359,9 +364,10 @@ TEST_F (SizeSave, NothingIsWrittenAtDestructionWithoutAChange)
 
 TEST_F (SizeSave, ResizingBackToTheSavedSizeCancelsThePendingSave)
 {
-    editor->setSize (1500, 900);
+    // It opened at the default 1280 x 768 fitted to the cosmic shape.
+    editor->setSize (1500, 864);
     Access::tick (*editor);
-    editor->setSize (1280, 768);
+    editor->setSize (1280, 737);
 
     for (int t = 0; t < 30; ++t)
         Access::tick (*editor);

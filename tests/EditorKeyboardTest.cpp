@@ -6,6 +6,7 @@
 #include "support/EditorFixture.h"
 
 #include "processor/Parameters.h"
+#include "rendering/JuceCompat.h"
 
 #include "support/NoteEvents.h"
 
@@ -174,6 +175,33 @@ TEST_F (EditorKeyboard, KeysTheEditorDoesNotUseGoBackToTheHost)
     EXPECT_TRUE (takeNoteEvents().empty());
 }
 
+TEST_F (EditorKeyboard, SuperIsAModifierLikeCtrlAndAlt)
+{
+    // The window system reports the Super keys as keys of their own, with no
+    // modifier flag on the key that follows: a playing key pressed while one
+    // is held is a shortcut of the desktop, not a note.
+    const auto superKeys = veldtone::KeyboardPlay::superKeyCodes();
+#if JUCE_LINUX || JUCE_BSD
+    ASSERT_EQ (superKeys.size(), 2u);
+#endif
+
+    for (const auto superKey : superKeys)
+    {
+        SCOPED_TRACE (superKey);
+        press (superKey);
+        EXPECT_FALSE (press ('q')) << "Super+Q goes back to the host";
+        EXPECT_FALSE (repeat ('q'));
+        letGo ('q');
+        EXPECT_TRUE (takeNoteEvents().empty());
+
+        letGo (superKey);
+        EXPECT_TRUE (press ('q')) << "without Super the key plays again";
+        EXPECT_EQ (takeNoteEvents(), Events { on (60) });
+        letGo ('q');
+        EXPECT_EQ (takeNoteEvents(), Events { off (60) });
+    }
+}
+
 TEST_F (EditorKeyboard, TabWalksTheProgramBoxAndTheNineSlidersInOrder)
 {
     EXPECT_TRUE (editor->getWantsKeyboardFocus()) << "a click on the editor gives it the keyboard";
@@ -254,6 +282,89 @@ TEST_F (EditorKeyboard, ArrowAndPageKeysChangeTheFocusedSlider)
     for (int i = 0; i < 12; ++i)
         keys.keyPressed (key (juce::KeyPress::pageUpKey), &delay);
     EXPECT_EQ (delay.getValue(), 750.0);
+}
+
+TEST_F (EditorKeyboard, DelayTimeKeysStepOnItsOneMillisecondGridAndComeBack)
+{
+    // An arrow is 7.5 ms of the 750 ms range: 8 whole steps, so that Left
+    // undoes Right exactly; Shift's 0.75 ms is one step, a page 75.
+    auto& keys = Access::sliderKeys (*editor);
+    auto& delay = *Access::sliders (*editor)[7];
+    const auto key = [] (int code, juce::ModifierKeys mods = {}) { return juce::KeyPress (code, mods, 0); };
+    const auto shift = juce::ModifierKeys::shiftModifier;
+
+    struct Step
+    {
+        juce::KeyPress key;
+        double delayAfter;
+    };
+    const Step steps[] = {
+        { key (juce::KeyPress::rightKey), 8.0 },       { key (juce::KeyPress::rightKey), 16.0 },
+        { key (juce::KeyPress::upKey), 24.0 },         { key (juce::KeyPress::leftKey), 16.0 },
+        { key (juce::KeyPress::downKey), 8.0 },        { key (juce::KeyPress::rightKey, shift), 9.0 },
+        { key (juce::KeyPress::pageUpKey), 84.0 },     { key (juce::KeyPress::leftKey), 76.0 },
+        { key (juce::KeyPress::rightKey), 84.0 },      { key (juce::KeyPress::pageDownKey), 9.0 },
+        { key (juce::KeyPress::leftKey, shift), 8.0 }, { key (juce::KeyPress::leftKey), 0.0 },
+        { key (juce::KeyPress::leftKey), 0.0 },
+    };
+
+    delay.setValue (0.0, juce::sendNotificationSync);
+    for (const auto& step : steps)
+    {
+        keys.keyPressed (step.key, &delay);
+        EXPECT_EQ (delay.getValue(), step.delayAfter) << step.key.getTextDescription();
+        EXPECT_EQ (processor->parameterState.getRawParameterValue ("delayTime")->load(), (float) step.delayAfter);
+    }
+}
+
+TEST_F (EditorKeyboard, AKeyStepShowsAHorizontalSlidersValueForAWhile)
+{
+    // The knobs' read-outs always show their values; the two horizontal
+    // sliders show theirs in the caption's row while keys move them.
+    auto& keys = Access::sliderKeys (*editor);
+    const auto sliders = Access::sliders (*editor);
+    const auto readouts = Access::controls (*editor).sliderReadouts();
+    const auto& layout = Access::layout (*editor);
+
+    for (size_t i = 0; i < readouts.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& slider = *sliders[i];
+        auto& readout = *readouts[i];
+        EXPECT_FALSE (readout.isVisible()) << "nothing shows before a key";
+
+        slider.setValue (0.5, juce::sendNotificationSync);
+        EXPECT_TRUE (keys.keyPressed (juce::KeyPress (juce::KeyPress::rightKey), &slider));
+        EXPECT_TRUE (readout.isVisible());
+        EXPECT_EQ (readout.getText(), slider.getTextFromValue (0.51));
+        EXPECT_EQ (readout.getBounds(), i == 0 ? layout.velocitySensitivityReadout : layout.dynamicsReadout);
+        EXPECT_FALSE (readout.getBounds().intersects (slider.getBounds())) << "the thumb stays in sight";
+        EXPECT_EQ (readout.findColour (juce::Label::textColourId), Access::valueLabels (*editor)[0]->findColour (juce::Label::textColourId));
+
+        keys.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey), &slider);
+        EXPECT_EQ (readout.getText(), slider.getTextFromValue (0.41));
+
+        // The caption, set left in the same row, ends before the read-out begins.
+        const auto& caption = layout.captions[1 + i];
+        juce::GlyphArrangement captionText;
+        captionText.addLineOfText (veldtone::makeFont (layout.captionFontHeight, juce::Font::bold), caption.text, caption.box.getX(), 0.0f);
+        EXPECT_LT (captionText.getBoundingBox (0, -1, true).getRight(), (float) readout.getX()) << caption.text;
+    }
+
+    // A while after the last step the values go.
+    for (auto* readout : readouts)
+    {
+        EXPECT_TRUE (readout->isTimerRunning());
+        EXPECT_EQ (readout->getTimerInterval(), veldtone::ControlPanel::TimedReadout::shownMs);
+        readout->timerCallback();
+        EXPECT_FALSE (readout->isVisible());
+        EXPECT_FALSE (readout->isTimerRunning()) << "a hidden read-out costs nothing";
+    }
+
+    // A knob's step shows no such value: it has its read-out.
+    keys.keyPressed (juce::KeyPress (juce::KeyPress::rightKey), sliders[2]);
+    EXPECT_FALSE (readouts[0]->isVisible());
+    EXPECT_FALSE (readouts[1]->isVisible());
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "support/EditorTestAccess.h"
 #include "support/EditorFixture.h"
 
+#include "editor/EditorLayout.h"
 #include "processor/Parameters.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,9 @@ void expectRect (juce::Rectangle<float> actual, float x, float y, float w, float
 
 TEST_F (EditorLayout, OpensCosmicAtTheDefaultSizeWithNoSettingsFile)
 {
+    // 1280 x 768 fitted to the cosmic canvas's shape (1619 x 932).
     EXPECT_EQ (editor->getWidth(), 1280);
-    EXPECT_EQ (editor->getHeight(), 768);
+    EXPECT_EQ (editor->getHeight(), 737);
     EXPECT_EQ (Access::skin (*editor), Skins::cosmic);
     EXPECT_EQ (Access::lookAndFeel (*editor).skin, Skins::cosmic);
     EXPECT_EQ (&editor->getLookAndFeel(), &Access::lookAndFeel (*editor));
@@ -39,16 +41,17 @@ TEST_F (EditorLayout, OpensCosmicAtTheDefaultSizeWithNoSettingsFile)
 
 TEST_F (EditorLayout, CosmicFiguresAtTheDefaultSize)
 {
-    EXPECT_EQ (Access::presetBox (*editor).getBounds(), juce::Rectangle<int> (196, 180, 201, 35));
+    // 1280 x 737: the same scale in x and y, so a knob stays round.
+    EXPECT_EQ (Access::presetBox (*editor).getBounds(), juce::Rectangle<int> (196, 173, 201, 34));
 
     auto& timbre = *Access::knobs (*editor)[0];
     auto& timbreLabel = *Access::valueLabels (*editor)[0];
-    EXPECT_EQ (timbre.getBounds(), juce::Rectangle<int> (440, 176, 98, 102));
-    EXPECT_EQ (timbreLabel.getBounds(), juce::Rectangle<int> (451, 289, 79, 28));
+    EXPECT_EQ (timbre.getBounds(), juce::Rectangle<int> (440, 168, 98, 98));
+    EXPECT_EQ (timbreLabel.getBounds(), juce::Rectangle<int> (451, 278, 79, 27));
     EXPECT_NEAR (timbreLabel.getFont().getHeight(), 13.44f, 0.01f);
 
-    expectRect (Access::barBounds (*editor, 0), 90.92f, 387.30f, 79.85f, 337.03f);
-    expectRect (Access::logoArea (*editor), 446.0f * 0.79061151f, 0.0f, 724.0f * 0.79061151f, 158.0f * 0.82403433f);
+    expectRect (Access::barBounds (*editor, 0), 90.92f, 371.66f, 79.85f, 323.43f);
+    expectRect (Access::logoArea (*editor), 446.0f * 0.79061151f, 0.0f, 724.0f * 0.79061151f, 158.0f * 0.79077253f);
 }
 
 TEST_F (EditorLayout, WoodenFiguresAtTheDefaultSize)
@@ -64,7 +67,8 @@ TEST_F (EditorLayout, WoodenFiguresAtTheDefaultSize)
     const float sx = 1280.0f / 1619.0f, sy = 0.79093719f;
     expectRect (Access::barBounds (*editor, 0), 65.0f * sx, 536.0f * sy, 96.0f * sx, 369.0f * sy);
     EXPECT_NE (Access::barBounds (*editor, 0), cosmicBar);
-    EXPECT_FALSE (Access::sizeSavePending (*editor)) << "a skin change keeps the size and schedules no save";
+    EXPECT_TRUE (Access::sizeSavePending (*editor)) << "the height follows the new skin's shape, and is saved";
+    EXPECT_EQ (Access::pendingSize (*editor), (veldtone::WindowSize { 1280, 768 }));
 }
 
 // Whatever the skin and size: read-outs sit under their knobs, the bars run
@@ -136,27 +140,106 @@ TEST_F (EditorLayout, ReadOutFontIsClampedAtTheSizeLimits)
     EXPECT_FLOAT_EQ (Access::valueLabels (*editor)[0]->getFont().getHeight(), 19.0f);
 }
 
-TEST_F (EditorLayout, SizeRequestsAreConstrainedToTheLimits)
+TEST_F (EditorLayout, SizeRequestsAreConstrainedToTheLimitsAndTheSkinsShape)
 {
     auto* constrainer = editor->getConstrainer();
     ASSERT_NE (constrainer, nullptr);
-    EXPECT_EQ (constrainer->getMinimumWidth(), 960);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 570);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 1600);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 960);
-    EXPECT_EQ (constrainer->getFixedAspectRatio(), 0.0);
 
-    const std::pair<juce::Rectangle<int>, juce::Rectangle<int>> requests[] = {
-        { { 0, 0, 2000, 1200 }, { 0, 0, 1600, 960 } },
-        { { 0, 0, 500, 300 }, { 0, 0, 960, 570 } },
-        { { 0, 0, 1500, 400 }, { 0, 0, 1500, 570 } },
-        { { 0, 0, 1111, 777 }, { 0, 0, 1111, 777 } },
+    // The limits of each skin: 960..1600 x 570..960 at the shape of its canvas.
+    struct Limits { Skin skin; int minWidth, minHeight, maxWidth, maxHeight; double aspect; };
+    const Limits limits[] = { { Skins::cosmic, 991, 570, 1600, 921, 1619.0 / 932.0 },
+                              { Skins::wooden, 960, 576, 1600, 960, 1619.0 / 971.0 } };
+
+    // A request (from the grip, the host or the window manager, coming from
+    // the size before) and the size the editor takes.
+    struct Request { Skin skin; juce::Rectangle<int> from, request, expected; };
+    const Request requests[] = {
+        { Skins::cosmic, { 1280, 737 }, { 2000, 1200 }, { 1600, 921 } },
+        { Skins::cosmic, { 1280, 737 }, { 500, 300 },   { 991, 570 } },
+        { Skins::cosmic, { 1280, 737 }, { 1500, 400 },  { 1500, 863 } },
+        { Skins::cosmic, { 1280, 737 }, { 1111, 777 },  { 1350, 777 } },
+        { Skins::cosmic, { 1280, 737 }, { 1000, 700 },  { 1216, 700 } },
+        { Skins::cosmic, { 1280, 737 }, { 1900, 1060 }, { 1600, 921 } },
+        { Skins::cosmic, { 991, 570 },  { 700, 400 },   { 991, 570 } },
+        { Skins::wooden, { 1280, 768 }, { 2000, 1200 }, { 1600, 960 } },
+        { Skins::wooden, { 1280, 768 }, { 500, 300 },   { 960, 576 } },
+        { Skins::wooden, { 1280, 768 }, { 1500, 400 },  { 1500, 900 } },
+        { Skins::wooden, { 1280, 768 }, { 1000, 700 },  { 1167, 700 } },
+        { Skins::wooden, { 1600, 960 }, { 1900, 1060 }, { 1600, 960 } },
     };
 
-    for (const auto& [request, expected] : requests)
+    for (const auto& l : limits)
     {
-        editor->setBoundsConstrained (request);
-        EXPECT_EQ (editor->getBounds(), expected);
+        editor->selectSkin (l.skin, false);
+        SCOPED_TRACE (l.skin);
+        EXPECT_EQ (constrainer->getMinimumWidth(), l.minWidth);
+        EXPECT_EQ (constrainer->getMinimumHeight(), l.minHeight);
+        EXPECT_EQ (constrainer->getMaximumWidth(), l.maxWidth);
+        EXPECT_EQ (constrainer->getMaximumHeight(), l.maxHeight);
+        EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), l.aspect);
+    }
+
+    for (const auto& r : requests)
+    for (const bool grip : { false, true })
+    {
+        SCOPED_TRACE (juce::String (r.skin) + ": " + r.from.toString() + " asked " + r.request.toString() + (grip ? " by the grip" : ""));
+        editor->selectSkin (r.skin, false);
+        editor->setBounds (r.from);
+        if (grip) // the bottom-right corner: the right and bottom edges move
+            constrainer->setBoundsForComponent (editor.get(), r.request, false, false, true, true);
+        else
+            editor->setBoundsConstrained (r.request);
+        EXPECT_EQ (editor->getBounds(), r.expected);
+
+        // Of the skin's shape to within half a pixel of height, so that x and y scale alike.
+        const auto& canvasAspect = limits[Skins::isCosmic (r.skin) ? 0 : 1].aspect;
+        EXPECT_NEAR (editor->getHeight(), editor->getWidth() / canvasAspect, 0.5);
+        const auto& layout = Access::layout (*editor);
+        EXPECT_EQ (layout.knobs[0].getWidth(), layout.knobs[0].getHeight()) << "a knob's well stays round";
+    }
+}
+
+TEST_F (EditorLayout, ASkinChangeKeepsTheWidthAndTakesTheSkinsShape)
+{
+    struct Switch { int width, height; Skin to; int widthAfter, heightAfter; };
+    const Switch switches[] = {
+        { 1280, 737, Skins::wooden, 1280, 768 }, { 1280, 768, Skins::cosmic, 1280, 737 },
+        { 1600, 921, Skins::wooden, 1600, 960 }, { 1600, 960, Skins::cosmic, 1600, 921 },
+        { 991, 570, Skins::wooden, 991, 594 },   { 960, 576, Skins::cosmic, 991, 570 },
+        { 1111, 640, Skins::cosmic, 1111, 640 }, { 1111, 640, Skins::wooden, 1111, 666 },
+    };
+
+    for (const auto& s : switches)
+    {
+        SCOPED_TRACE (juce::String (s.width) + "x" + juce::String (s.height) + " to " + juce::String (s.to));
+        editor->selectSkin (Skins::isCosmic (s.to) ? Skins::wooden : Skins::cosmic, false);
+        editor->setSize (s.width, s.height);
+        editor->selectSkin (s.to, false);
+        EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (s.widthAfter, s.heightAfter));
+        EXPECT_EQ (Access::layout (*editor).bounds(), editor->getLocalBounds()) << "laid out at the new size";
+    }
+}
+
+TEST_F (EditorLayout, ASavedSizeIsFittedToTheSkinsShapeOnOpening)
+{
+    struct Opening { Skin skin; int savedWidth, savedHeight; int width, height; };
+    const Opening openings[] = {
+        { Skins::cosmic, 1280, 768, 1280, 737 }, { Skins::cosmic, 1600, 960, 1600, 921 },
+        { Skins::cosmic, 960, 570, 991, 570 },   { Skins::cosmic, 1500, 600, 1042, 600 },
+        { Skins::cosmic, 1180, 679, 1180, 679 }, { Skins::wooden, 1600, 960, 1600, 960 },
+        { Skins::wooden, 960, 960, 960, 576 },   { Skins::wooden, 1280, 700, 1167, 700 },
+    };
+
+    for (const auto& o : openings)
+    {
+        SCOPED_TRACE (juce::String (o.skin) + " saved " + juce::String (o.savedWidth) + "x" + juce::String (o.savedHeight));
+        editor.reset();
+        veldtone::saveDefaultSkin (o.skin);
+        veldtone::saveWindowSize (o.savedWidth, o.savedHeight);
+        editor = std::make_unique<VeldtoneAudioProcessorEditor> (*processor);
+        EXPECT_EQ (Access::skin (*editor), o.skin);
+        EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (o.width, o.height));
+        EXPECT_FALSE (Access::sizeSavePending (*editor)) << "opening writes nothing";
     }
 }
 
@@ -259,12 +342,13 @@ TEST_F (EditorLayout, ChoosingAProgramSetsAllNineKnobs)
 
 TEST_F (EditorLayout, PaintsIntoAnImageInBothSkins)
 {
-    for (auto skin : { Skins::cosmic, Skins::wooden })
+    // 1280 wide in both, each at its own shape.
+    for (auto [skin, height] : { std::pair (Skins::cosmic, 737), std::pair (Skins::wooden, 768) })
     {
         editor->selectSkin (skin, false);
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         EXPECT_EQ (image.getWidth(), 1280);
-        EXPECT_EQ (image.getHeight(), 768);
+        EXPECT_EQ (image.getHeight(), height);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
 
+#include "editor/EditorLayout.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -167,11 +169,14 @@ TEST_P (ArtworkPaint, FollowsResizesAndSkinChanges)
     show ({ c.skin, false, c.width, c.height });
     EXPECT_TRUE (difference (paint(), Access::plainStretch (background (c.skin), c.width, c.height), plate()).outside.isEmpty());
 
+    // The window keeps its width and takes the other skin's shape.
     editor->selectSkin (other, false);
-    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (other), c.width, c.height), plate()).outside.isEmpty());
+    const auto switched = veldtone::windowSizesFor (other).withWidth (c.width);
+    EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (switched.width, switched.height));
+    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (other), switched.width, switched.height), plate()).outside.isEmpty());
 
-    editor->setSize (c.width - 37, c.height - 21);
-    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (other), c.width - 37, c.height - 21), plate()).outside.isEmpty());
+    editor->setSize (switched.width - 37, switched.height - 21);
+    EXPECT_TRUE (difference (paint(), Access::plainStretch (background (other), switched.width - 37, switched.height - 21), plate()).outside.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, ArtworkPaint,
