@@ -134,7 +134,12 @@ void paintStars (Picture& img, juce::Rectangle<float> area, std::uint64_t seed, 
     {
         const auto x = area.getX() + area.getWidth() * rng.uniform();
         const auto y = area.getY() + area.getHeight() * rng.uniform();
-        paintSparkle (g, { x, y }, rng.range (3.0f, 7.0f), starColour (rng));
+        // Drawn in sequence: the order in which a call's arguments are worked
+        // out is the compiler's choice, and the two would take the numbers in
+        // turns that differ between compilers.
+        const auto colour = starColour (rng);
+        const auto reach = rng.range (3.0f, 7.0f);
+        paintSparkle (g, { x, y }, reach, colour);
     }
 }
 
