@@ -1,15 +1,21 @@
 # libFuzzer targets, one per tests/fuzz/*Fuzzer.cpp. Built only in a clang
-# build dir configured with -DVELDTONE_BUILD_FUZZERS=ON, where the whole
-# build carries -fsanitize=fuzzer-no-link,address,undefined (scripts/fuzz.sh
-# sets that up); the fuzzers themselves link libFuzzer's driver.
+# build dir configured with -DVELDTONE_BUILD_FUZZERS=ON and the sanitizers in
+# its flags: the sanitized test suite's (scripts/sanitizer-builds.sh sets it
+# up). The code they exercise (the library with the framework, the render
+# tool's) then carries libFuzzer's coverage instrumentation as well, which
+# the tests linking it ignore; the fuzzers alone link libFuzzer's driver.
 option(VELDTONE_BUILD_FUZZERS "Build the libFuzzer targets (clang)" OFF)
 
 if(VELDTONE_BUILD_FUZZERS)
+    foreach(fuzzed IN ITEMS Veldtone VeldtoneRender)
+        target_compile_options(${fuzzed} PRIVATE -fsanitize=fuzzer-no-link)
+    endforeach()
     file(GLOB VELDTONE_FUZZERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*Fuzzer.cpp")
     foreach(fuzzer_source IN LISTS VELDTONE_FUZZERS)
         get_filename_component(fuzzer_name "${fuzzer_source}" NAME_WE)
         add_executable(${fuzzer_name} "${fuzzer_source}")
         veldtone_link_library(${fuzzer_name})
+        veldtone_use_framework_headers(${fuzzer_name})
         # The render tool's code, for the fuzzers of what it reads.
         target_link_libraries(${fuzzer_name} PRIVATE VeldtoneRender)
         target_compile_options(${fuzzer_name} PRIVATE -fsanitize=fuzzer)
