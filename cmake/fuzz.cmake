@@ -14,8 +14,9 @@ if(VELDTONE_BUILD_FUZZERS)
     foreach(fuzzer_source IN LISTS VELDTONE_FUZZERS)
         get_filename_component(fuzzer_name "${fuzzer_source}" NAME_WE)
         add_executable(${fuzzer_name} "${fuzzer_source}")
+        # (Not the framework's precompiled header: clang takes one only with
+        # the same -fsanitize=fuzzer setting.)
         veldtone_link_library(${fuzzer_name})
-        veldtone_use_framework_headers(${fuzzer_name})
         # The render tool's code, for the fuzzers of what it reads.
         target_link_libraries(${fuzzer_name} PRIVATE VeldtoneRender)
         target_compile_options(${fuzzer_name} PRIVATE -fsanitize=fuzzer)
