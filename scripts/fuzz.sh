@@ -37,7 +37,7 @@ declare -A corpus=( [StateFuzzer]=state [UiSettingsFuzzer]=ui-settings [ScalaSca
 # fuzzer name -> inputs it tries in the default run: about a minute of one
 # core each under the sanitizers, so that the five side by side take a few
 # minutes on two cores.
-declare -A default_runs=( [StateFuzzer]=60000 [UiSettingsFuzzer]=60000 [ScalaScaleFuzzer]=300000 [KeyboardMapFuzzer]=300000 [MidiFileFuzzer]=100000 )
+declare -A default_runs=( [StateFuzzer]=20000 [UiSettingsFuzzer]=25000 [ScalaScaleFuzzer]=400000 [KeyboardMapFuzzer]=400000 [MidiFileFuzzer]=300000 )
 
 "$root/scripts/install-deps.sh"
 veldtone_configure_asan
@@ -47,6 +47,15 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 # Undefined behaviour stops the run at the first report that is not one of
 # the framework's listed in tests/sanitizers/ubsan.supp.
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
+
+# The mutations take values the code compared, addresses among them, so the
+# same seed tries the same inputs only where the address layout is the same
+# from run to run: without address randomisation, where the system lets us.
+fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
+if ! "${fixed_layout[@]}" true 2> /dev/null; then
+    echo "fuzz: cannot turn off address randomisation here; runs may differ from machine to machine"
+    fixed_layout=()
+fi
 
 fuzz_dir="$build_dir/fuzz"
 mkdir -p "$fuzz_dir/artifacts"
@@ -82,7 +91,7 @@ for fuzzer in "${!corpus[@]}"; do
     fi
     mkdir -p "$work"
     # New inputs go to the work folder; the committed seeds are only read.
-    "$build_dir/$fuzzer" "${options[@]}" "${bound[@]}" -artifact_prefix="$fuzz_dir/artifacts/$fuzzer-" \
+    "${fixed_layout[@]}" "$build_dir/$fuzzer" "${options[@]}" "${bound[@]}" -artifact_prefix="$fuzz_dir/artifacts/$fuzzer-" \
         "$work" "$root/tests/fuzz/corpus/${corpus[$fuzzer]}" > "$fuzz_dir/$fuzzer.log" 2>&1 &
     pids+=("$!:$fuzzer")
 done
