@@ -10,6 +10,14 @@ if(VELDTONE_BUILD_FUZZERS)
     foreach(fuzzed IN ITEMS Veldtone VeldtoneRender)
         target_compile_options(${fuzzed} PRIVATE -fsanitize=fuzzer-no-link)
     endforeach()
+    # No fuzzer reaches the framework's windows, drawing, devices or players,
+    # so their modules (the largest) are left without coverage counters; the
+    # sanitizers check them as everything else.
+    foreach(module IN ITEMS juce_gui_basics juce_gui_extra juce_graphics juce_audio_devices juce_audio_utils)
+        get_target_property(module_sources ${module} INTERFACE_SOURCES)
+        list(FILTER module_sources INCLUDE REGEX "\\.cpp$")
+        set_property(SOURCE ${module_sources} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+    endforeach()
     file(GLOB VELDTONE_FUZZERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*Fuzzer.cpp")
     foreach(fuzzer_source IN LISTS VELDTONE_FUZZERS)
         get_filename_component(fuzzer_name "${fuzzer_source}" NAME_WE)
