@@ -11,7 +11,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libgl-dev
     libgtest-dev googletest libbenchmark-dev
     xvfb x11-apps xdotool imagemagick sox lilv-utils lv2-dev
-    clang libclang-rt-14-dev valgrind
+    clang libclang-rt-14-dev lld valgrind
     dpkg-dev lintian desktop-file-utils
 )
 

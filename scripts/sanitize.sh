@@ -35,7 +35,7 @@ run_address() {
     # The instrumented plug-in modules leave the sanitizer runtime's symbols
     # to the program that loads them, so the check for undefined symbols
     # belongs to the plain build only.
-    (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 \
+    (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 1200 \
         -E '^Binaries\.(Vst3|Lv2)HasNoUndefinedSymbols$')
 }
 
@@ -50,7 +50,7 @@ run_thread() {
     # each in the environment the suite gives it.
     local labels
     labels="^($(IFS='|'; echo "${tsan_test_programs[*]}"))\$"
-    (cd "$build_dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 \
+    (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 1200 \
         --no-tests=error -L "$labels")
 }
 

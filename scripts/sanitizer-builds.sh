@@ -8,9 +8,11 @@
 #               (cmake/fuzz.cmake).
 #   build/tsan  ThreadSanitizer: only the test programs its stage runs.
 #
-# Neither builds the benchmarks or the tools no test runs. Both compile at -O1
-# with line tables (all a sanitizer's report needs), under the build type
-# RelWithDebInfo: the framework's Release flags would raise it to -O3.
+# Neither builds the benchmarks or the tools no test runs. Both are Release
+# builds (the framework's flags for it compile at -O3; at -O1 the framework
+# compiled hardly faster and the suite ran markedly slower) with line tables
+# alone for debug information, which is all a sanitizer's report needs and
+# takes a quarter less compile time than -g, and link with lld.
 
 veldtone_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CCACHE_BASEDIR="$veldtone_root"
@@ -25,10 +27,9 @@ veldtone_configure() {
     shift 3
     if [[ ! -f "$build_dir/build.ninja" ]]; then
         mkdir -p "$build_dir"
-        cmake -S "$veldtone_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        cmake -S "$veldtone_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
             -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-            -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
             -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$link_flags" \
             -DCMAKE_MODULE_LINKER_FLAGS="$link_flags" \
             -DVELDTONE_BUILD_BENCHMARKS=OFF -DVELDTONE_BUILD_TOOLS=OFF -DVELDTONE_WERROR=OFF "$@" \
@@ -39,13 +40,13 @@ veldtone_configure() {
 veldtone_configure_asan() {
     veldtone_configure "$veldtone_asan_dir" \
         "-fsanitize=address,undefined -fno-omit-frame-pointer -gline-tables-only" \
-        "-fsanitize=address,undefined" \
+        "-fsanitize=address,undefined -fuse-ld=lld" \
         -DVELDTONE_BUILD_TESTS=ON -DVELDTONE_BUILD_FUZZERS=ON
 }
 
 veldtone_configure_tsan() {
     veldtone_configure "$veldtone_tsan_dir" \
-        "-fsanitize=thread -fno-omit-frame-pointer -gline-tables-only" "-fsanitize=thread" \
+        "-fsanitize=thread -fno-omit-frame-pointer -gline-tables-only" "-fsanitize=thread -fuse-ld=lld" \
         -DVELDTONE_BUILD_TESTS=ON
 }
 

@@ -12,4 +12,4 @@ fi
 "$root/scripts/build.sh" Release "${options[@]}"
 
 cd "$root/build/release"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 600
