@@ -21,19 +21,24 @@ veldtone_asan_dir="${VELDTONE_ASAN_BUILD_DIR:-$veldtone_root/build/asan}"
 veldtone_tsan_dir="${VELDTONE_TSAN_BUILD_DIR:-$veldtone_root/build/tsan}"
 
 # veldtone_configure <build dir> <compile flags> <link flags> [cmake options]
-# Configures once; later runs build incrementally.
+# Configures when the folder is new or was configured otherwise (by an older
+# version of this script); later runs build incrementally.
 veldtone_configure() {
     local build_dir="$1" flags="$2" link_flags="$3"
     shift 3
-    if [[ ! -f "$build_dir/build.ninja" ]]; then
+    local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
+        -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$link_flags"
+        -DCMAKE_MODULE_LINKER_FLAGS="$link_flags"
+        -DVELDTONE_BUILD_BENCHMARKS=OFF -DVELDTONE_BUILD_TOOLS=OFF -DVELDTONE_WERROR=OFF "$@")
+    local record="$build_dir/veldtone-configured-with"
+    if [[ ! -f "$build_dir/build.ninja" || "$(cat "$record" 2> /dev/null)" != "${options[*]}" ]]; then
         mkdir -p "$build_dir"
-        cmake -S "$veldtone_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-            -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-            -DCMAKE_EXE_LINKER_FLAGS="$link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$link_flags" \
-            -DCMAKE_MODULE_LINKER_FLAGS="$link_flags" \
-            -DVELDTONE_BUILD_BENCHMARKS=OFF -DVELDTONE_BUILD_TOOLS=OFF -DVELDTONE_WERROR=OFF "$@" \
+        rm -f "$record"
+        cmake -S "$veldtone_root" -B "$build_dir" "${options[@]}" \
             > "$build_dir/configure.log" 2>&1 || { cat "$build_dir/configure.log"; exit 1; }
+        echo "${options[*]}" > "$record"
     fi
 }
 
