@@ -17,7 +17,16 @@ function(veldtone_plugin_host target)
     target_link_libraries(${target} PRIVATE
         juce::juce_audio_processors
         juce::juce_gui_extra
-        juce::juce_recommended_config_flags
         PkgConfig::VELDTONE_SYSTEM_LIBS)
     add_dependencies(${target} Veldtone_VST3 Veldtone_LV2)
+    # A host compiles the framework once more (with its hosting parts) only
+    # to drive the plug-in, whose binaries keep their own flags; optimising
+    # that copy costs a third of a build's compile time for nothing measured.
+    # Without optimisation under the sanitizers (whose checks do not depend
+    # on it), lightly elsewhere.
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+        target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+    else()
+        target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    endif()
 endfunction()

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     xvfb x11-apps xdotool imagemagick sox lilv-utils lv2-dev
     openbox
-    clang libclang-rt-14-dev valgrind
+    clang libclang-rt-14-dev lld valgrind
     dpkg-dev lintian desktop-file-utils
     jackd2
 )

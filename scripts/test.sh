@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Release and runs the whole test suite.
-# Exits non-zero on any failure.
+# Exits non-zero on any failure. In CI (CI=true) the build leaves out what no
+# test runs: the benchmarks and the tools the tests do not use.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh" Release
+options=()
+if [[ "${CI:-}" == true ]]; then
+    options=(-DVELDTONE_BUILD_BENCHMARKS=OFF -DVELDTONE_BUILD_TOOLS=OFF)
+fi
+"$root/scripts/build.sh" Release "${options[@]}"
 
 cd "$root/build/release"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 600

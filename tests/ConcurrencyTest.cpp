@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -144,11 +145,14 @@ TEST_F (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     audio.start();
 
     // Keep going until both sides have done a good amount of work at the
-    // same time (bounded, in case the audio thread never gets to run).
+    // same time. How many rounds that takes depends on how the threads share
+    // the machine, so the bound is on the clock (generous, for a loaded
+    // machine), in case the audio thread never gets to run.
     int round = 0;
     const auto blocksAtStart = audio.blocksRendered();
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes (2);
 
-    for (; round < 20000 && (round < 200 || audio.blocksRendered() - blocksAtStart < 2000); ++round)
+    for (; round < 200 || (audio.blocksRendered() - blocksAtStart < 2000 && std::chrono::steady_clock::now() < giveUpAt); ++round)
     {
         const auto bar = veldtone::barNotes[(size_t) (round % veldtone::numBars)];
 

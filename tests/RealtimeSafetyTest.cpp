@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -311,8 +312,11 @@ TEST (RealtimeSafety, TheAudioThreadNeitherAllocatesNorTakesALockOfOurs)
         onAudioThread = true;
 
         // At least the half minute, and on until the message thread has done
-        // a fair share of its work alongside (bounded).
-        for (int block = 0; block < numBlocks || (messageRounds.load() < 400 && block < 200 * numBlocks); ++block)
+        // a fair share of its work alongside. How long that takes depends on
+        // how the threads share the machine, so the bound is on the clock
+        // (generous, for a loaded machine).
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+        for (int block = 0; block < numBlocks || (messageRounds.load() < 400 && std::chrono::steady_clock::now() < giveUpAt); ++block)
         {
             midi.clear();
             const auto note = veldtone::barNotes[(size_t) (block % veldtone::numBars)];

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -74,6 +75,7 @@ struct RunOptions
     bool stdoutOnTerminal = false;
     int terminalColumns = 0;                      // 0: as the terminal starts
     std::function<void (pid_t)> whileRunning = {}; // called once the program has started
+    std::string interruptOnceErrShows;             // SIGINT as soon as stderr has shown this
 };
 
 /** Runs the program with stdout on a pipe and stderr on a pipe, or on a
@@ -125,6 +127,7 @@ Run runBytes (const std::vector<std::string>& arguments, const RunOptions& optio
     std::string out, err;
     pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errFds[0], POLLIN, 0 } };
     int open = 2;
+    bool interrupted = false;
 
     while (spawned == 0 && open > 0)
     {
@@ -142,6 +145,13 @@ Run runBytes (const std::vector<std::string>& arguments, const RunOptions& optio
             if (n > 0)
             {
                 (k == 0 ? out : err).append (buffer, (size_t) n);
+
+                if (k == 1 && ! options.interruptOnceErrShows.empty() && ! interrupted
+                    && err.find (options.interruptOnceErrShows) != std::string::npos)
+                {
+                    ::kill (pid, SIGINT);
+                    interrupted = true;
+                }
             }
             else
             {
@@ -505,9 +515,13 @@ bool hasFileOpenIn (pid_t pid, const juce::File& folder)
     return false;
 }
 
+/** Waits for the condition, bounded on the clock (generously, for a loaded
+    machine running sanitizer builds side by side). */
 bool waitFor (const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 2000; ++i)
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+
+    while (std::chrono::steady_clock::now() < giveUpAt)
     {
         if (condition())
             return true;
@@ -515,7 +529,7 @@ bool waitFor (const std::function<bool()>& condition)
         ::usleep (5000);
     }
 
-    return false;
+    return condition();
 }
 
 std::string hostNameForFiles()
@@ -820,14 +834,12 @@ TEST_F (RenderCli, TheProgressBarFitsTheTerminalAndItsLineEndsWhenInterrupted)
     }
 
     // Ctrl-C ends the bar's line, so the shell's prompt starts on its own.
+    // It comes once the bar is there, however long the program takes to
+    // start on a loaded machine.
     RunOptions options;
     options.stderrOnTerminal = true;
     options.terminalColumns = 60;
-    options.whileRunning = [] (pid_t pid)
-    {
-        ::usleep (1000 * 1000);
-        ::kill (pid, SIGINT);
-    };
+    options.interruptOnceErrShows = "\r[";
     const auto interrupted = run ({ song, "-o", path ("out.wav"), "--tail", "3600", "--max-length", "4000" }, options);
     EXPECT_EQ (interrupted.exitCode, 128 + SIGINT);
     EXPECT_TRUE (interrupted.err.contains ("\r[")) << interrupted.err;

@@ -257,8 +257,11 @@ private:
             line = figures.substring (0, juce::jmax (0, room));
         }
 
-        // Spaces over what a longer line before left behind.
+        // Spaces over what a longer line before left behind. The line counts
+        // as open before it is written, so that an interrupt that comes while
+        // it is written (or just after) still ends it.
         const auto padding = juce::jmax (0, juce::jmin (room, lastLength) - line.length());
+        progressLineOpen = 1;
         std::fputs (("\r" + line + juce::String::repeatedString (" ", padding)).toRawUTF8(), stderr);
         lastLength = line.length();
 

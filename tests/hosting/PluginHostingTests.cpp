@@ -12,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -609,9 +610,12 @@ TEST_P (HostedPlugin, KeepsRenderingWhileAnotherThreadAutomatesEveryParameter)
         notes.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
 
     // Render for at least a second of audio and until the other thread has
-    // swept all parameters many times (bounded, in case it never runs).
+    // swept all parameters many times. How many blocks that takes depends on
+    // how the two threads share the machine, so the bound is on the clock
+    // (generous, for a loaded machine), in case the other thread never runs.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::minutes (2);
     bool finite = true;
-    for (int pass = 0; finite && pass < 2000 && (pass < 10 || sweeps.load() < 200); ++pass)
+    for (int pass = 0; finite && (pass < 10 || (sweeps.load() < 200 && std::chrono::steady_clock::now() < giveUpAt)); ++pass)
         finite = allFinite (render (*instance, 4410, 64, pass == 0 ? notes : juce::MidiBuffer()));
 
     running.store (false);
