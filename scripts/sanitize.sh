@@ -15,6 +15,8 @@ set -euo pipefail
 # name per line.
 tsan_test_programs=(
     ConcurrencyTest
+    ProcessorLifecycleTest
+    VeldtoneLifecycleHost
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/sanitizer-builds.sh"
