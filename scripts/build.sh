@@ -14,4 +14,7 @@ export CCACHE_BASEDIR="$root"
 if [[ ! -f "$build_dir/build.ninja" ]]; then
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+# Nothing the build runs needs a display; without one named, the LV2
+# plug-in's manifest writer connects to any X server on :0 (the framework's
+# default) and fails the build if that server goes away meanwhile.
+DISPLAY=:65535 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -62,7 +62,8 @@ veldtone_configure_tsan() {
 veldtone_build() {
     local build_dir="$1"
     shift
-    if ! ASAN_OPTIONS="detect_leaks=0" cmake --build "$build_dir" --parallel "$(nproc)" "$@" > "$build_dir/build.log" 2>&1; then
+    # (No display, as in scripts/build.sh.)
+    if ! DISPLAY=:65535 ASAN_OPTIONS="detect_leaks=0" cmake --build "$build_dir" --parallel "$(nproc)" "$@" > "$build_dir/build.log" 2>&1; then
         tail -n 80 "$build_dir/build.log"
         echo "build in $build_dir FAILED (log: $build_dir/build.log)"
         exit 1
