@@ -55,7 +55,7 @@ veldtone_build "$build_dir" --target "${!corpus[@]}"
 # The committed seeds and the suppressions are reached through links in
 # build/asan/fuzz/, so each path has the same length wherever the clone is.
 sanitizer_env=(
-    PATH=/usr/bin:/bin
+    PATH=/usr/bin:/bin  # (where the sanitizers find llvm-symbolizer)
     # The allocator keeps the memory it frees rather than handing it back to
     # the system every few seconds of the clock: a hand-back changes where
     # later allocations land, at a point that depends on the machine's speed.
