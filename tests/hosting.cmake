@@ -35,6 +35,17 @@ gtest_discover_tests(VeldtonePluginHost
         ENVIRONMENT "VELDTONE_PLUGIN_DIR=${VELDTONE_HOSTED_DIR}"
         TIMEOUT 600)
 
+# The framework's LV2 hosting writes a folder of LV2 bundles into the
+# temporary directory and removes it only with its format, which this program
+# keeps to the end: the program's own scratch folder (tests/support/
+# ScratchFolder.h) takes it along at exit.
+add_test(NAME Hosted.LeavesNothingInTheTemporaryDirectory
+    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-leaves-nothing.sh"
+            sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/with-display.sh" "$<TARGET_FILE:VeldtonePluginHost>"
+            "--gtest_filter=Formats/HostedPlugin.IsOneStereoInstrumentWithMidiInput/LV2")
+set_tests_properties(Hosted.LeavesNothingInTheTemporaryDirectory PROPERTIES
+    ENVIRONMENT "VELDTONE_PLUGIN_DIR=${VELDTONE_HOSTED_DIR}" TIMEOUT 300)
+
 add_test(NAME Binaries.Lv2InfoDescribesTheInstrument
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-lv2info.sh"
             "${VELDTONE_HOSTED_ARTEFACTS}/LV2" "${VELDTONE_LV2_URI}")

@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     static juce::ScopedJuceInitialiser_GUI juce;
     scratchFile = new juce::File (juce::File::createTempFile ("ui-settings.xml"));
+    // Not left in the temporary directory when the run ends (libFuzzer's
+    // runs end through exit()).
+    std::atexit ([] { scratchFile->deleteFile(); });
     return 0;
 }
 
