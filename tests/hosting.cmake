@@ -42,7 +42,8 @@ gtest_discover_tests(VeldtonePluginHost
     DISCOVERY_TIMEOUT 60
     PROPERTIES
         ENVIRONMENT "VELDTONE_PLUGIN_DIR=${VELDTONE_HOSTED_DIR}"
-        TIMEOUT 600)
+        TIMEOUT 600
+        COST 30) # long, much of it waiting for the plug-in: started early
 
 # The framework's LV2 hosting writes a folder of LV2 bundles into the
 # temporary directory and removes it only with its format, which this program

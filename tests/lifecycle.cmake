@@ -17,7 +17,7 @@ set_property(TARGET VeldtoneLifecycleHost PROPERTY CROSSCOMPILING_EMULATOR
 gtest_discover_tests(VeldtoneLifecycleHost
     TEST_PREFIX "Hosted."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 900)
+    PROPERTIES TIMEOUT 900 COST 30)
 
 
 # Two copies of the instrument in one process, unloaded in both orders; the
