@@ -5,17 +5,11 @@
 juce_add_console_app(VeldtoneLifecycleHost PRODUCT_NAME "VeldtoneLifecycleHost")
 target_sources(VeldtoneLifecycleHost PRIVATE
     "${CMAKE_CURRENT_SOURCE_DIR}/hosting/LifecycleHostingTests.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/hosting/HostedInstances.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp")
 target_include_directories(VeldtoneLifecycleHost PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 veldtone_plugin_host(VeldtoneLifecycleHost)
-target_compile_definitions(VeldtoneLifecycleHost PRIVATE
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    VELDTONE_DEFAULT_PLUGIN_DIR="${VELDTONE_HOSTED_DIR}")
-target_link_libraries(VeldtoneLifecycleHost PRIVATE juce::juce_audio_utils GTest::gtest)
-set_source_files_properties(
-        "${CMAKE_CURRENT_SOURCE_DIR}/hosting/LifecycleHostingTests.cpp"
-        "${CMAKE_CURRENT_SOURCE_DIR}/hosting/HostedInstances.cpp"
+target_link_libraries(VeldtoneLifecycleHost PRIVATE VeldtoneHostedInstances GTest::gtest)
+set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/hosting/LifecycleHostingTests.cpp"
     PROPERTIES COMPILE_OPTIONS "${VELDTONE_HOST_TEST_WARNINGS}")
 
 set_property(TARGET VeldtoneLifecycleHost PROPERTY CROSSCOMPILING_EMULATOR
@@ -23,21 +17,16 @@ set_property(TARGET VeldtoneLifecycleHost PROPERTY CROSSCOMPILING_EMULATOR
 gtest_discover_tests(VeldtoneLifecycleHost
     TEST_PREFIX "Hosted."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 900)
+    PROPERTIES TIMEOUT 900 COST 30)
 
 
 # Two copies of the instrument in one process, unloaded in both orders; the
 # program's exit status is the verdict, so each case is a process of its own.
 juce_add_console_app(VeldtoneTwoCopiesHost PRODUCT_NAME "VeldtoneTwoCopiesHost")
-target_sources(VeldtoneTwoCopiesHost PRIVATE
-    "${CMAKE_CURRENT_SOURCE_DIR}/hosting/TwoCopiesHost.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/hosting/HostedInstances.cpp")
+target_sources(VeldtoneTwoCopiesHost PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/hosting/TwoCopiesHost.cpp")
 target_include_directories(VeldtoneTwoCopiesHost PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 veldtone_plugin_host(VeldtoneTwoCopiesHost)
-target_compile_definitions(VeldtoneTwoCopiesHost PRIVATE
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    VELDTONE_DEFAULT_PLUGIN_DIR="${CMAKE_BINARY_DIR}/Veldtone_artefacts/${CMAKE_BUILD_TYPE}")
-target_link_libraries(VeldtoneTwoCopiesHost PRIVATE juce::juce_audio_utils)
+target_link_libraries(VeldtoneTwoCopiesHost PRIVATE VeldtoneHostedInstances)
 set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/hosting/TwoCopiesHost.cpp"
     PROPERTIES COMPILE_OPTIONS "${VELDTONE_HOST_TEST_WARNINGS}")
 

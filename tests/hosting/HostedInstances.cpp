@@ -1,6 +1,13 @@
+// The X headers, for looking at the editor's window on the screen (through
+// the framework's own Xlib, loaded at run time).
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "hosting/HostedInstances.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 namespace hosted
 {
@@ -114,5 +121,71 @@ std::vector<juce::AudioProcessorParameter*> instrumentParameters (juce::AudioPlu
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool handleMessagesUntil (const std::function<bool()>& condition, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+
+        pumpMessages (5);
+    }
+
+    return true;
+}
+
+bool handleMessagesPostedSoFar (std::chrono::milliseconds bound)
+{
+    auto handled = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([handled] { handled->store (true); });
+    return handleMessagesUntil ([&handled] { return handled->load(); }, bound);
+}
+
+bool editorHasPainted (juce::AudioProcessorEditor& editor)
+{
+    auto* peer = editor.getPeer();
+    auto* x11 = juce::X11Symbols::getInstance();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (peer == nullptr || x11 == nullptr || display == nullptr)
+        return false;
+
+    const auto window = (::Window) peer->getNativeHandle();
+    x11->xSync (display, False);
+
+    XWindowAttributes attributes {};
+    if (x11->xGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable
+        || attributes.screen == nullptr)
+        return false;
+
+    // Only what is on the screen can be read (the editor opens at its top left).
+    const auto width = juce::jmin (attributes.width, WidthOfScreen (attributes.screen) - attributes.x);
+    const auto height = juce::jmin (attributes.height, HeightOfScreen (attributes.screen) - attributes.y);
+
+    if (width <= 0 || height <= 0)
+        return false;
+
+    auto* image = x11->xGetImage (display, window, 0, 0, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return false;
+
+    bool painted = false;
+
+    for (int y = 0; y < height && ! painted; y += 3)
+    {
+        for (int x = 0; x < width && ! painted; x += 3)
+        {
+            const auto pixel = XGetPixel (image, x, y) & 0xffffffu;
+            painted = pixel != 0 && pixel != 0xffffffu;
+        }
+    }
+
+    x11->xDestroyImage (image);
+    return painted;
 }
 } // namespace hosted

@@ -3,6 +3,8 @@
 // plug-in hosting, for the tests of instances' lives in a host.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,5 +43,28 @@ std::vector<juce::AudioProcessorParameter*> instrumentParameters (juce::AudioPlu
 /** The VST3 program-change parameter, or nullptr. */
 juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& instance);
 
+/** Runs the message loop for this long, whatever happens meanwhile: only
+    for giving the loop a chance, or as the least time in which something
+    must not happen (after what had to happen has been waited for). */
 void pumpMessages (int milliseconds);
+
+/** Handles the messages until the condition holds or the wall-clock bound
+    has passed; true when it holds. The condition is checked before each
+    round of messages, on this (the message) thread. For anything a check
+    depends on having happened on the message thread or on another thread:
+    how long that takes depends on the machine, so the bound is generous
+    and only there for a condition that never comes true. */
+bool handleMessagesUntil (const std::function<bool()>& condition,
+                          std::chrono::milliseconds bound = std::chrono::seconds (120));
+
+/** Handles every message posted so far (the queue is first in, first out:
+    a message of its own is posted and waited for), and whatever they post
+    in their turn before it comes round. True unless the bound passed. */
+bool handleMessagesPostedSoFar (std::chrono::milliseconds bound = std::chrono::seconds (120));
+
+/** True once the plug-in's own window inside the editor, which is on the
+    desktop, has been drawn: the editor's window on the screen holds a colour
+    that neither the host's embedding (black) nor a bare X server's
+    background (black and white) has. */
+bool editorHasPainted (juce::AudioProcessorEditor& editor);
 } // namespace hosted

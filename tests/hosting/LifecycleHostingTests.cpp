@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -34,50 +35,61 @@ std::vector<float> valuesOf (juce::AudioPluginInstance& instance)
 }
 
 /** The program and the values the instrument itself holds: its state,
-    saved through the host, restored into a new instance which the host then
-    reads. */
+    saved through the host, restored into another instance which the host
+    then reads. */
 struct Saved
 {
     int program = -1;
     std::vector<float> values;
 };
 
+bool same (const Saved& a, const Saved& b)
+{
+    if (a.program != b.program || a.values.size() != b.values.size())
+        return false;
+
+    for (size_t i = 0; i < a.values.size(); ++i)
+        if (std::abs (a.values[i] - b.values[i]) > 1.0e-4f)
+            return false;
+
+    return true;
+}
+
+/** What the instrument saves, read again (the messages handled between
+    readings) until it is as expected (a failure naming what never came,
+    after a generous bound); then, as the least time in which it must not
+    change back, after its messages have been handled for 50 ms more. The
+    instance plays no more blocks meanwhile: how and on which thread it
+    plays is the caller's. */
 Saved whatTheInstrumentSaves (juce::AudioPluginFormat& format,
                               const juce::PluginDescription& description,
-                              juce::AudioPluginInstance& instance)
+                              juce::AudioPluginInstance& instance,
+                              const std::function<bool (const Saved&)>& expected,
+                              const char* what)
 {
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-
     auto reader = hosted::instantiate (format, description);
     if (reader == nullptr)
         return {};
 
-    reader->setStateInformation (state.getData(), (int) state.getSize());
-    hosted::render (*reader, 512, 512);
+    const auto read = [&]
+    {
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        reader->setStateInformation (state.getData(), (int) state.getSize());
+        hosted::render (*reader, 512, 512);
+        return Saved { reader->getCurrentProgram(), valuesOf (*reader) };
+    };
+
+    if (! hosted::handleMessagesUntil ([&] { return expected (read()); }))
+        ADD_FAILURE() << "the instance never saved " << what;
+
     hosted::pumpMessages (50);
-    return { reader->getCurrentProgram(), valuesOf (*reader) };
+    return read();
 }
 
 //==============================================================================
 using Clock = std::chrono::steady_clock;
-
-/** Handles the host's messages until the condition holds or the wall-clock
-    bound has passed; true when it holds. */
-bool handleMessagesUntil (const std::function<bool()>& condition, std::chrono::seconds bound)
-{
-    const auto deadline = Clock::now() + bound;
-
-    while (! condition())
-    {
-        if (Clock::now() > deadline)
-            return false;
-
-        hosted::pumpMessages (5);
-    }
-
-    return true;
-}
+using hosted::handleMessagesUntil;
 
 class HostedLifecycle : public testing::TestWithParam<const char*> {};
 
@@ -95,6 +107,8 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
+    EXPECT_TRUE (handleMessagesUntil ([&] { return hosted::editorHasPainted (*editor); }))
+        << "the plug-in's editor never painted";
 
     juce::MemoryBlock saved;
     shown->getStateInformation (saved);
@@ -182,14 +196,16 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
 
     // Its last instance may still need the message thread.
     stop.store (true);
-    handleMessagesUntil ([&] { return hostThreadFinished.load(); }, 120s);
+    EXPECT_TRUE (handleMessagesUntil ([&] { return hostThreadFinished.load(); }, 120s))
+        << "the host's thread never finished";
     host.join();
 
     EXPECT_TRUE (finished);
     EXPECT_EQ (failed.load(), 0);
     EXPECT_EQ (done.load(), instances);
 
-    // Everything pending for the editor is handled while it is still there.
+    // Everything pending for the editor is handled while it is still there
+    // (its first paint was waited for above: see PluginHostingTests.cpp).
     hosted::pumpMessages (300);
     editor.reset();
     hosted::pumpMessages (50);
@@ -216,7 +232,9 @@ TEST (HostedLv2Lifecycle, APrepareOnAHostThreadWaitsWhileTheMessageThreadIsInThe
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    hosted::pumpMessages (300);
+    // The editor's work has begun: its plug-in window has painted.
+    ASSERT_TRUE (handleMessagesUntil ([&] { return hosted::editorHasPainted (*editor); }))
+        << "the plug-in's editor never painted";
 
     auto hostFormat = hosted::makeFormat ("LV2");
     auto hostDescription = hosted::describe (*hostFormat, hosted::lv2Bundle());
@@ -224,8 +242,9 @@ TEST (HostedLv2Lifecycle, APrepareOnAHostThreadWaitsWhileTheMessageThreadIsInThe
     auto instance = hosted::instantiate (*hostFormat, *hostDescription, 44100.0, 256);
     ASSERT_NE (instance, nullptr);
     // The framework's LV2 hosting first updates its side of the new instance
-    // on the message thread; not to be raced by the prepare below.
-    hosted::pumpMessages (300);
+    // on the message thread; not to be raced by the prepare below: whatever
+    // the instance's making posted to the message thread is handled first.
+    ASSERT_TRUE (hosted::handleMessagesPostedSoFar()) << "the messages the new instance posted were never handled";
 
     std::atomic<bool> start { false }, prepared { false };
     std::thread host ([&]
@@ -258,6 +277,7 @@ TEST (HostedLv2Lifecycle, APrepareOnAHostThreadWaitsWhileTheMessageThreadIsInThe
 
     instance->releaseResources();
     instance.reset();
+    // As above: everything pending for the editor, while it is still there.
     hosted::pumpMessages (300);
     editor.reset();
     hosted::pumpMessages (50);
@@ -293,14 +313,18 @@ TEST_P (Vst3ProgramBeforeRestore, EveryRestoredValueWins)
         ASSERT_NE (source, nullptr);
         source->setCurrentProgram (2);
         hosted::render (*source, 512, 512);
-        hosted::pumpMessages (50);
+        // The program has been set (its values held) before they are tweaked.
+        ASSERT_EQ (whatTheInstrumentSaves (*format, *description, *source,
+                                           [] (const Saved& s) { return s.program == 2; }, "the program set").program, 2);
 
         auto parameters = hosted::instrumentParameters (*source);
         ASSERT_EQ (parameters.size(), std::size (restoredValues));
         for (size_t i = 0; i < parameters.size(); ++i)
             parameters[i]->setValueNotifyingHost (restoredValues[i]);
         hosted::render (*source, 512, 512);
-        hosted::pumpMessages (50);
+        const Saved tweaked { 2, { std::begin (restoredValues), std::end (restoredValues) } };
+        const auto isTweaked = [&] (const Saved& s) { return same (s, tweaked); };
+        ASSERT_TRUE (isTweaked (whatTheInstrumentSaves (*format, *description, *source, isTweaked, "the tweaked values")));
         source->getStateInformation (saved);
     }
 
@@ -330,6 +354,10 @@ TEST_P (Vst3ProgramBeforeRestore, EveryRestoredValueWins)
 
     instance->setStateInformation (saved.getData(), (int) saved.getSize());
 
+    // Nothing positive tells that the program asked for has been dropped
+    // for good: this is the least time (ten blocks, 200 ms of messages) in
+    // which it must not come back over the restored values.
+    // whatTheInstrumentSaves then waits for those, and watches for 50 ms more.
     for (int round = 0; round < 5; ++round)
     {
         audio (2);
@@ -338,10 +366,16 @@ TEST_P (Vst3ProgramBeforeRestore, EveryRestoredValueWins)
 
     if (how.hostDisplayFollows)
     {
+        // The host updates its display from the plug-in on its message thread.
+        EXPECT_TRUE (handleMessagesUntil ([&] { return instance->getCurrentProgram() == 2; }))
+            << "the host never showed the restored program";
         EXPECT_EQ (instance->getCurrentProgram(), 2) << "the host shows another program than the restored one";
     }
 
-    const auto restored = whatTheInstrumentSaves (*format, *description, *instance);
+    const Saved expected { 2, { std::begin (restoredValues), std::end (restoredValues) } };
+    const auto restored = whatTheInstrumentSaves (*format, *description, *instance,
+                                                  [&] (const Saved& s) { return same (s, expected); },
+                                                  "the restored program and values");
     EXPECT_EQ (restored.program, 2);
     ASSERT_EQ (restored.values.size(), std::size (restoredValues));
     for (size_t i = 0; i < restored.values.size(); ++i)

@@ -225,10 +225,8 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+using hosted::handleMessagesUntil;
+using hosted::pumpMessages;
 
 /** The host's index of the program with this name, or -1. */
 int hostProgramIndex (juce::AudioPluginInstance& instance, const juce::String& name)
@@ -241,27 +239,97 @@ int hostProgramIndex (juce::AudioPluginInstance& instance, const juce::String& n
 }
 
 /** The nine values (normalised, in the order of expectedParameters) as the
-    instrument itself holds them: its state saved through the host and
-    loaded into a new instance, which the host then reads. Values the
-    instrument changes by itself reach the framework's VST3 host only that
-    way. */
-std::vector<float> valuesTheInstrumentSaves (juce::AudioPluginInstance& instance)
+    host reads them from an instance. */
+std::vector<float> valuesOf (juce::AudioPluginInstance& instance)
 {
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
+    std::vector<float> values;
+    for (auto* parameter : parametersByName (instance))
+        values.push_back (parameter->getValue());
 
+    return values;
+}
+
+bool sameValues (const std::vector<float>& values, const std::vector<float>& expected)
+{
+    if (values.size() != expected.size())
+        return false;
+
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::abs (values[i] - expected[i]) > 1.0e-4f)
+            return false;
+
+    return true;
+}
+
+/** The normalised values of the plain ones, in the order of expectedParameters. */
+std::vector<float> normalised (const float (&plain)[numExpectedParameters])
+{
+    std::vector<float> values;
+    for (int i = 0; i < numExpectedParameters; ++i)
+        values.push_back (normalise (expectedParameters[i], plain[i]));
+
+    return values;
+}
+
+/** Renders a block and waits until the host reads the expected values from
+    the instance; false (with a failure naming what never happened) if the
+    bound passes first. */
+bool waitForValues (juce::AudioPluginInstance& instance, const std::vector<float>& expected, const char* what)
+{
+    const auto arrived = handleMessagesUntil ([&]
+    {
+        render (instance, 512, 512);
+        return sameValues (valuesOf (instance), expected);
+    });
+
+    if (! arrived)
+        ADD_FAILURE() << "the host never read " << what << " from the " << instance.getPluginDescription().pluginFormatName << " instance";
+
+    return arrived;
+}
+
+/** The nine values (normalised, in the order of expectedParameters) as the
+    instrument itself holds them: its state saved through the host and
+    loaded into another instance, which the host then reads. Values the
+    instrument changes by itself reach the framework's VST3 host only that
+    way.
+
+    What the instrument holds can follow what it was asked for a while later
+    (the plug-in's message thread passes values on, the host's handles them
+    in its turn), so the state is saved and read again, the instance playing
+    meanwhile, until it holds the expected values (a failure naming what
+    never came, after a generous bound). Then, as the least time in which a
+    value must not change back, the instance plays and its messages are
+    handled for 50 ms more, and the values it saves then are returned, for
+    the caller to check. */
+std::vector<float> valuesTheInstrumentSaves (juce::AudioPluginInstance& instance, const std::vector<float>& expected,
+                                             const char* what)
+{
     auto reader = load (instance.getPluginDescription().pluginFormatName);
     if (reader == nullptr)
         return {};
 
-    reader->setStateInformation (state.getData(), (int) state.getSize());
-    render (*reader, 512, 512);
+    const auto read = [&]
+    {
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        reader->setStateInformation (state.getData(), (int) state.getSize());
+        render (*reader, 512, 512);
+        return valuesOf (*reader);
+    };
+
+    const auto held = handleMessagesUntil ([&]
+    {
+        render (instance, 512, 512);
+        return sameValues (read(), expected);
+    });
+
+    if (! held)
+        ADD_FAILURE() << "the " << instance.getPluginDescription().pluginFormatName << " instance never saved " << what;
+
+    render (instance, 512, 512);
     pumpMessages (50);
-
-    std::vector<float> values;
-    for (auto* parameter : parametersByName (*reader))
-        values.push_back (parameter->getValue());
-
+    const auto values = read();
     reader->releaseResources();
     return values;
 }
@@ -356,7 +424,8 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresIntoANewInstance)
         parameters[i]->setValueNotifyingHost (normalise (expectedParameters[i], chosen[i]));
 
     render (*instance, 512, 512); // hosts hand parameter changes over with the next block
-    pumpMessages (50);
+    // ... and the instrument holds them.
+    ASSERT_EQ (valuesTheInstrumentSaves (*instance, normalised (chosen), "the values set").size(), (size_t) numExpectedParameters);
 
     juce::MemoryBlock state;
     instance->getStateInformation (state);
@@ -365,6 +434,8 @@ TEST_P (HostedPlugin, StateSavedThroughTheHostRestoresIntoANewInstance)
     auto restored = load (GetParam());
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (state.getData(), (int) state.getSize());
+    waitForValues (*restored, normalised (chosen), "the restored values");
+    // The least time in which a restored value must not change back.
     render (*restored, 512, 512);
     pumpMessages (50);
 
@@ -407,13 +478,14 @@ TEST_P (HostedPlugin, OffersTheSevenFactoryProgramsEachSettingTheNineValues)
         SCOPED_TRACE (expected.name);
         instance->setCurrentProgram (hostIndex);
         render (*instance, 512, 512);
-        pumpMessages (20);
-        EXPECT_EQ (instance->getCurrentProgram(), hostIndex);
 
-        const auto values = valuesTheInstrumentSaves (*instance);
+        // Once the instrument holds the program's values, the host shows
+        // the program still.
+        const auto values = valuesTheInstrumentSaves (*instance, normalised (expected.values), "the program's values");
         ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
         for (size_t i = 0; i < values.size(); ++i)
             EXPECT_NEAR (values[i], normalise (expectedParameters[i], expected.values[i]), 1.0e-4f) << expectedParameters[i].name;
+        EXPECT_EQ (instance->getCurrentProgram(), hostIndex);
     }
 }
 
@@ -426,18 +498,17 @@ TEST_P (HostedPlugin, SettingTheRestoredProgramAfterRestoringAStateKeepsEveryTwe
     ASSERT_GE (program, 0);
     constexpr float tweaked[numExpectedParameters] = { 0.25f, 0.5f, 0.875f, 0.125f, 0.375f, 0.625f, 0.5f, 100.0f, 0.5f };
     instance->setCurrentProgram (program);
-    for (int i = 0; i < 5; ++i)
-    {
-        render (*instance, 512, 512);
-        pumpMessages (20);
-    }
+    render (*instance, 512, 512);
+    // The program has been set before anything is tweaked.
+    ASSERT_EQ (valuesTheInstrumentSaves (*instance, normalised (expectedPrograms[4].values), "the program's values").size(),
+               (size_t) numExpectedParameters);
 
     auto parameters = parametersByName (*instance);
     ASSERT_EQ (parameters.size(), (size_t) numExpectedParameters);
     for (size_t i = 0; i < parameters.size(); ++i)
         parameters[i]->setValueNotifyingHost (normalise (expectedParameters[i], tweaked[i]));
     render (*instance, 512, 512);
-    pumpMessages (50);
+    ASSERT_EQ (valuesTheInstrumentSaves (*instance, normalised (tweaked), "the tweaked values").size(), (size_t) numExpectedParameters);
 
     juce::MemoryBlock state;
     instance->getStateInformation (state);
@@ -448,14 +519,18 @@ TEST_P (HostedPlugin, SettingTheRestoredProgramAfterRestoringAStateKeepsEveryTwe
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (state.getData(), (int) state.getSize());
     render (*restored, 512, 512);
-    pumpMessages (50);
+    // The restore has come through before the program is set.
+    ASSERT_EQ (valuesTheInstrumentSaves (*restored, normalised (tweaked), "the restored values").size(), (size_t) numExpectedParameters);
     const auto sameProgram = hostProgramIndex (*restored, "Farrowlight");
     ASSERT_GE (sameProgram, 0);
     restored->setCurrentProgram (sameProgram);
     render (*restored, 512, 512);
+    // Nothing positive tells that the program set has been handled all the
+    // way: this is the least time in which it must not bring the program's
+    // values back (valuesTheInstrumentSaves then gives it as long again).
     pumpMessages (50);
 
-    const auto values = valuesTheInstrumentSaves (*restored);
+    const auto values = valuesTheInstrumentSaves (*restored, normalised (tweaked), "the tweaked values");
     ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NEAR (values[i], normalise (expectedParameters[i], tweaked[i]), 1.0e-4f) << expectedParameters[i].name;
@@ -478,19 +553,19 @@ TEST (HostedVst3, ChoosesProgramsThroughItsProgramChangeParameter)
     // Automating it chooses the program.
     parameter->setValueNotifyingHost (5.0f / 6.0f);
     render (*instance, 512, 512);
-    pumpMessages (50);
-    EXPECT_EQ (instance->getCurrentProgram(), 5);
-    const auto values = valuesTheInstrumentSaves (*instance);
+    // Once the instrument holds the program's values, the host shows the program.
+    const auto values = valuesTheInstrumentSaves (*instance, normalised (expectedPrograms[5].values), "the program's values");
     ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NEAR (values[i], normalise (expectedParameters[i], expectedPrograms[5].values[i]), 1.0e-4f) << expectedParameters[i].name;
+    EXPECT_EQ (instance->getCurrentProgram(), 5);
 }
 
 TEST_P (HostedPlugin, AMidiProgramChangeChoosesAProgramTheHostSees)
 {
     // Program change 3 comes in with the MIDI; the parameters the host
     // reads, and on VST3 its program, follow once the plug-in has passed the
-    // change on from its message thread (polled for up to five seconds).
+    // change on from its message thread (waited for, the plug-in playing).
     const auto& expected = expectedPrograms[3];
     const auto hostIndex = hostProgramIndex (*instance, expected.name);
     ASSERT_GE (hostIndex, 0);
@@ -510,20 +585,21 @@ TEST_P (HostedPlugin, AMidiProgramChangeChoosesAProgramTheHostSees)
         return true;
     };
 
-    for (int waited = 0; waited < 5000 && ! arrived(); waited += 20)
+    const auto isVst3 = juce::String (GetParam()) == "VST3";
+    EXPECT_TRUE (handleMessagesUntil ([&]
     {
-        pumpMessages (20);
         render (*instance, 512, 512);
-    }
+        return arrived() && (! isVst3 || instance->getCurrentProgram() == hostIndex);
+    })) << "the host never read the program's values" << (isVst3 ? " and the program" : "");
 
     EXPECT_TRUE (arrived());
 
-    if (juce::String (GetParam()) == "VST3")
+    if (isVst3)
     {
         EXPECT_EQ (instance->getCurrentProgram(), hostIndex);
     }
 
-    const auto values = valuesTheInstrumentSaves (*instance);
+    const auto values = valuesTheInstrumentSaves (*instance, normalised (expected.values), "the program's values");
     ASSERT_EQ (values.size(), (size_t) numExpectedParameters);
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NEAR (values[i], normalise (expectedParameters[i], expected.values[i]), 1.0e-4f) << expectedParameters[i].name;
@@ -646,7 +722,6 @@ TEST_P (HostedPlugin, OpensAndClosesItsEditorTwentyTimes)
 
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pumpMessages (30);
         render (*instance, 256, 256);
 
         EXPECT_GT (editor->getWidth(), 0);
@@ -658,7 +733,10 @@ TEST_P (HostedPlugin, OpensAndClosesItsEditorTwentyTimes)
         // handled while the editor is still there. The framework moves the
         // plug-in's window once more when it first paints, which on a loaded
         // machine (sanitizer builds run the tests side by side) can come well
-        // after the window opened.
+        // after the window opened: the first paint is waited for, then the
+        // messages are handled for a while longer, for the move to be answered.
+        ASSERT_TRUE (handleMessagesUntil ([&] { return hosted::editorHasPainted (*editor); }))
+            << "the plug-in's editor never painted";
         pumpMessages (300);
         editor.reset();
         pumpMessages (10);

@@ -14,6 +14,7 @@
 // global scope before the host loads it, as some hosts load plug-ins: what
 // it exports is then found by everything loaded after it.
 #include "hosting/HostedInstances.h"
+#include "support/ScratchFolder.h"
 #include "support/WindowManagerAtoms.h"
 
 #include <juce_events/juce_events.h>
@@ -104,11 +105,16 @@ bool playSaveAndRestore (Copy& copy)
     if (sound.getRMSLevel (0, 0, sound.getNumSamples()) < 1.0e-3f)
         return fail (copy.name + ": the note is not heard");
 
-    // The editor open for a while, as a user (or a validator) does.
+    // The editor open for a while, as a user (or a validator) does: once
+    // it has painted, a change it follows, and the messages handled for a
+    // while longer (the framework's X embedding has to answer a late move of
+    // the plug-in's window while it is still there: see PluginHostingTests.cpp).
     if (std::unique_ptr<juce::AudioProcessorEditor> editor { copy.playing->createEditorIfNeeded() })
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
+        if (! hosted::handleMessagesUntil ([&] { return hosted::editorHasPainted (*editor); }))
+            return fail (copy.name + ": the editor never painted");
         hosted::pumpMessages (300);
         parameters[1]->setValueNotifyingHost (0.3f);
         hosted::pumpMessages (300);
@@ -124,11 +130,17 @@ bool playSaveAndRestore (Copy& copy)
 
     copy.restored->setStateInformation (state.getData(), (int) state.getSize());
     hosted::render (*copy.restored, 2048, 512);
-    hosted::pumpMessages (50);
 
     const auto restoredParameters = hosted::instrumentParameters (*copy.restored);
-    if (restoredParameters.size() != 9 || std::abs (restoredParameters[0]->getValue() - 0.4f) > 1.0e-3f)
+    const auto cameBack = [&] { return restoredParameters.size() == 9 && std::abs (restoredParameters[0]->getValue() - 0.4f) <= 1.0e-3f; };
+    if (! hosted::handleMessagesUntil ([&] { hosted::render (*copy.restored, 512, 512); return cameBack(); }))
         return fail (copy.name + ": the state does not come back");
+
+    // The least time in which the restored value must not change back.
+    hosted::render (*copy.restored, 512, 512);
+    hosted::pumpMessages (50);
+    if (! cameBack())
+        return fail (copy.name + ": the restored state does not stay");
 
     return true;
 }
@@ -187,6 +199,11 @@ int main (int argc, char* argv[])
 
     for (int i = 1; i < argc; ++i)
         arguments.add (argv[i]);
+
+    // HOME and TMPDIR of its own, removed at exit, as every test program's.
+    const veldtone::testing::ScratchFolder scratch;
+    if (! scratch.isReady())
+        return 2;
 
     veldtone::testing::internWindowManagerAtoms();
     bool ok = false;

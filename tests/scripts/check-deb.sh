@@ -65,9 +65,12 @@ desktop-file-validate "$root/usr/share/applications/veldtone.desktop" || fail "t
 LV2_PATH="$root/usr/lib/lv2" lv2ls | grep -q "farrowlight" || fail "lv2ls does not find the packaged LV2 bundle"
 
 # lintian: an error or a warning fails the check, and so does lintian
-# failing to run; its notes (I:) are printed only.
+# failing to run; its notes (I:) are printed only. It leaves a database file
+# (mldbm-elf-*) in its temporary directory, so it gets one that goes with
+# the work folder.
 status=0
-lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || status=$?
+mkdir "$work/lintian-tmp"
+TMPDIR="$work/lintian-tmp" lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1 || status=$?
 grep -v "^running with root privileges" "$work/lintian" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings, or did not run (exit $status)"
 # Its hardening notes too: every binary of a hardened build is built with

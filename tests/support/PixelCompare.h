@@ -5,6 +5,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstring>
+
 namespace veldtone::testing
 {
 
@@ -25,8 +27,17 @@ inline PixelDifference difference (const juce::Image& a, const juce::Image& b,
     const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
 
+    // Rows whose bytes are the same hold the same colours: only the others
+    // are compared pixel by pixel (whole pictures are compared, many times
+    // over, and most rows agree).
+    const bool sameLayout = pa.pixelFormat == pb.pixelFormat && pa.pixelStride == pb.pixelStride;
+    const auto rowBytes = (size_t) (a.getWidth() * pa.pixelStride);
+
     for (int y = 0; y < a.getHeight(); ++y)
     {
+        if (sameLayout && std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), rowBytes) == 0)
+            continue;
+
         for (int x = 0; x < a.getWidth(); ++x)
         {
             if (pa.getPixelColour (x, y) == pb.getPixelColour (x, y))

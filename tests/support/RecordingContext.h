@@ -4,6 +4,10 @@
 // path and rectangle with the fill that was current, and where every image
 // landed. Painting code runs on it unchanged, so tests can count and inspect
 // the drawing calls.
+//
+// Its members are defined in RecordingContext.cpp, the one place that
+// instantiates the framework's software renderer templates for it: inline,
+// every test that includes this header compiled them once more.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -27,54 +31,28 @@ struct RecordedFill
 class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
-    explicit RecordingContext (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
+    explicit RecordingContext (const juce::Image& target);
+    ~RecordingContext() override;
 
     /** Like a printer or PDF context, this one wants the drawing calls
         themselves, so painting draws straight through rather than copying
         pictures it keeps; unless asVectorDevice is false, when it records
         what a window's context is asked to draw. */
-    bool isVectorDevice() const override { return asVectorDevice; }
+    bool isVectorDevice() const override;
 
     bool asVectorDevice = true;
 
     std::vector<RecordedFill> fills;
     std::vector<juce::Rectangle<float>> images; // where each drawn image landed
 
-    void setFill (const juce::FillType& fill) override
-    {
-        current = fill;
-        juce::LowLevelGraphicsSoftwareRenderer::setFill (fill);
-    }
-
-    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
-    {
-        record (path.getBoundsTransformed (transform));
-        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
-    }
-
-    void fillRect (const juce::Rectangle<float>& r) override
-    {
-        record (r);
-        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r);
-    }
-
-    void fillRect (const juce::Rectangle<int>& r, bool replace) override
-    {
-        record (r.toFloat());
-        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
-    }
-
-    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override
-    {
-        images.push_back (image.getBounds().toFloat().transformedBy (transform));
-        juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
-    }
+    void setFill (const juce::FillType& fill) override;
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override;
+    void fillRect (const juce::Rectangle<float>& r) override;
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override;
+    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override;
 
 private:
-    void record (juce::Rectangle<float> bounds)
-    {
-        fills.push_back ({ bounds, current.colour, current.isColour() });
-    }
+    void record (juce::Rectangle<float> bounds);
 
     juce::FillType current;
 };

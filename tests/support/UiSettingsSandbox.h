@@ -2,10 +2,11 @@
 
 // The UI settings file lives below the user's application-data folder. Test
 // programs run with HOME pointing at a fresh temporary folder (see
-// TestMain.cpp); these helpers make sure of that and clear the file between
+// ScratchFolder.h); these helpers make sure of that and clear the file between
 // tests.
 
 #include "editor/UiSettings.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ namespace veldtone::testing
 inline bool homeIsTemporary()
 {
     const char* home = std::getenv ("HOME");
-    return home != nullptr && juce::String (home).startsWith ("/tmp/veldtone-test-home-")
-        && settingsFile().isAChildOf (juce::File (home));
+    return homeIsScratch() && settingsFile().isAChildOf (juce::File (home));
 }
 
 /** Removes both settings locations, current and legacy. */
