@@ -42,9 +42,23 @@ veldtone_configure() {
     fi
 }
 
+# The AddressSanitizer build names its files relative to its build folder
+# (., ../../engine/...) wherever the clone is: in __FILE__, the sanitizers'
+# source locations and the line tables, so a report names
+# ././../../engine/X.cpp for the clone's engine/X.cpp. (ccache, with the
+# clone as CCACHE_BASEDIR, already passes the sources by relative paths; the
+# maps catch the build folder's own path, which the line tables would
+# otherwise hold, and anything named absolutely.) A fuzzer describes each
+# function it newly reaches from those tables, in strings on its heap, so a
+# path as long as the clone's would move its heap from clone to clone, and
+# with it the inputs a fixed seed tries (scripts/fuzz.sh); ccache shares
+# these compiles between clones, too. The framework's files keep their
+# system-wide path.
 veldtone_configure_asan() {
+    local root_from_build
+    root_from_build="$(realpath -m --relative-to="$veldtone_asan_dir" "$veldtone_root")"
     veldtone_configure "$veldtone_asan_dir" \
-        "-fsanitize=address,undefined -fno-omit-frame-pointer -gline-tables-only" \
+        "-fsanitize=address,undefined -fno-omit-frame-pointer -gline-tables-only -ffile-prefix-map=$veldtone_asan_dir=. -ffile-prefix-map=$veldtone_root=$root_from_build" \
         "-fsanitize=address,undefined -fuse-ld=lld" \
         -DVELDTONE_BUILD_TESTS=ON -DVELDTONE_BUILD_FUZZERS=ON
 }

@@ -12,7 +12,20 @@
 
 namespace
 {
+// The file the bytes are written to, under the same name every run, in the
+// folder the fuzzer runs in: scripts/fuzz.sh gives each fuzzer a folder of its
+// own (build/asan/fuzz/run/<fuzzer>/). A temporary file's random name, and a
+// path as long as wherever the clone is, would change the sizes of the strings
+// holding it from run to run and clone to clone, and so the heap's layout,
+// whose addresses the mutations take up from the values the code compares;
+// /proc/self/cwd names the folder in the same number of characters anywhere.
 juce::File* scratchFile = nullptr;
+
+void removeScratchFile()
+{
+    if (scratchFile != nullptr)
+        (void) scratchFile->deleteFile();
+}
 
 void fail (const char* what)
 {
@@ -36,10 +49,8 @@ void check (const veldtone::UiSettingsReading& reading)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     static juce::ScopedJuceInitialiser_GUI juce;
-    scratchFile = new juce::File (juce::File::createTempFile ("ui-settings.xml"));
-    // Not left in the temporary directory when the run ends (libFuzzer's
-    // runs end through exit()).
-    std::atexit ([] { scratchFile->deleteFile(); });
+    scratchFile = new juce::File ("/proc/self/cwd/UiSettingsFuzzer-scratch.xml");
+    std::atexit (removeScratchFile);
     return 0;
 }
 
@@ -50,8 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (const auto text = veldtone::utf8Text (data, size))
         check (veldtone::readUiSettings (*text));
 
-    if (! scratchFile->replaceWithData (data, size))
-        fail ("cannot write the scratch file");
+    // Written in place: replaceWithData would write a temporary file of a
+    // random name beside it first.
+    {
+        juce::FileOutputStream out (*scratchFile);
+
+        if (out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed()
+            || ! out.write (data, size))
+            fail ("cannot write the scratch file");
+    }
 
     const auto fromFile = veldtone::readUiSettings (*scratchFile);
     check (fromFile);
