@@ -20,28 +20,36 @@ std::uint32_t hashPoint (int x, int y, int seed) noexcept
     return h ^ (h >> 16);
 }
 
-const std::array<juce::Point<float>, 16>& gradients()
+struct Gradient
 {
-    static const auto table = []
+    float x, y;
+};
+
+// Sixteen directions evenly round the circle, made once. (A plain array:
+// noise() reads four of them for every value it gives.)
+struct GradientTable
+{
+    Gradient directions[16];
+
+    GradientTable() noexcept
     {
-        std::array<juce::Point<float>, 16> g {};
-        for (size_t i = 0; i < g.size(); ++i)
+        for (int i = 0; i < 16; ++i)
         {
-            const auto a = juce::MathConstants<float>::twoPi * ((float) i + 0.5f) / (float) g.size();
-            g[i] = { std::cos (a), std::sin (a) };
+            const auto a = juce::MathConstants<float>::twoPi * ((float) i + 0.5f) / 16.0f;
+            directions[i] = { std::cos (a), std::sin (a) };
         }
-        return g;
-    }();
-    return table;
+    }
+};
+
+const Gradient* gradients() noexcept
+{
+    static const GradientTable table;
+    return table.directions;
 }
 
 float fade (float t) noexcept { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
-float cornerDot (int ix, int iy, int seed, float dx, float dy) noexcept
-{
-    const auto& g = gradients()[hashPoint (ix, iy, seed) & 15u];
-    return g.x * dx + g.y * dy;
-}
+float dot (const Gradient& g, float dx, float dy) noexcept { return g.x * dx + g.y * dy; }
 } // namespace
 
 float noise (float x, float y, int seed) noexcept
@@ -51,10 +59,11 @@ float noise (float x, float y, int seed) noexcept
     const auto dx = x - fx, dy = y - fy;
     const auto u = fade (dx), v = fade (dy);
 
-    const auto n00 = cornerDot (ix, iy, seed, dx, dy);
-    const auto n10 = cornerDot (ix + 1, iy, seed, dx - 1.0f, dy);
-    const auto n01 = cornerDot (ix, iy + 1, seed, dx, dy - 1.0f);
-    const auto n11 = cornerDot (ix + 1, iy + 1, seed, dx - 1.0f, dy - 1.0f);
+    const auto* g = gradients();
+    const auto n00 = dot (g[hashPoint (ix, iy, seed) & 15u], dx, dy);
+    const auto n10 = dot (g[hashPoint (ix + 1, iy, seed) & 15u], dx - 1.0f, dy);
+    const auto n01 = dot (g[hashPoint (ix, iy + 1, seed) & 15u], dx, dy - 1.0f);
+    const auto n11 = dot (g[hashPoint (ix + 1, iy + 1, seed) & 15u], dx - 1.0f, dy - 1.0f);
 
     const auto top = n00 + (n10 - n00) * u;
     const auto bottom = n01 + (n11 - n01) * u;
