@@ -156,9 +156,26 @@ void Picture::useDesignCoordinates (juce::Graphics& g) const
         g.addTransform (juce::AffineTransform::scale (scale));
 }
 
+juce::Image Picture::blankMask() const
+{
+    for (auto& mask : masks)
+    {
+        if (mask.getReferenceCount() == 1)
+        {
+            const juce::Image::BitmapData data (mask, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < data.height; ++y)
+                std::memset (data.getLinePointer (y), 0, (size_t) data.width);
+            return mask;
+        }
+    }
+
+    masks.emplace_back (juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), true);
+    return masks.back();
+}
+
 juce::Image renderMask (const Picture& target, const juce::Path& shape)
 {
-    juce::Image mask (juce::Image::SingleChannel, target.pixels.getWidth(), target.pixels.getHeight(), true);
+    auto mask = target.blankMask();
     juce::Graphics g (mask);
     g.setColour (juce::Colours::white);
     g.fillPath (target.toPixels (shape));

@@ -59,7 +59,7 @@ void paintBevel (Picture& img, juce::Rectangle<float> r, float corner, float str
 void paintRecess (Picture& img, const juce::Path& shape, float depth)
 {
     const auto mask = renderMask (img, shape);
-    juce::Image inner (juce::Image::SingleChannel, img.pixels.getWidth(), img.pixels.getHeight(), true);
+    auto inner = img.blankMask();
     {
         // Coverage of the shape minus a blurred, offset copy of itself: the rim's shadow.
         auto moved = shape;
