@@ -2,7 +2,6 @@
 
 #include "rendering/JuceCompat.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -197,8 +196,9 @@ namespace
 // it is: the values beyond the grown box repeat its last one. That running sum
 // is not always zero (adding and removing the same fractions can leave a
 // rounding residue behind), which is why the tails repeat a value instead of
-// being taken as zero. Rows (columns) outside the box are copies of each
-// other and so come out of a pass as copies again.
+// being taken as zero. The rows (columns) outside the box are zeros or copies
+// of its last one, and a pass turns them into zeros or copies of its new last
+// one, so a pass works only on the box's own lines.
 struct BlurField
 {
     std::vector<float> values; // w * h, row by row
