@@ -2,8 +2,8 @@
 
 #include "rendering/JuceCompat.h"
 
-#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace artwork
@@ -19,28 +19,36 @@ std::uint32_t hashPoint (int x, int y, int seed) noexcept
     return h ^ (h >> 16);
 }
 
-const std::array<juce::Point<float>, 16>& gradients()
+struct Gradient
 {
-    static const auto table = []
+    float x, y;
+};
+
+// Sixteen directions evenly round the circle, made once. (A plain array:
+// noise() reads four of them for every value it gives.)
+struct GradientTable
+{
+    Gradient directions[16];
+
+    GradientTable() noexcept
     {
-        std::array<juce::Point<float>, 16> g {};
-        for (size_t i = 0; i < g.size(); ++i)
+        for (int i = 0; i < 16; ++i)
         {
-            const auto a = juce::MathConstants<float>::twoPi * ((float) i + 0.5f) / (float) g.size();
-            g[i] = { std::cos (a), std::sin (a) };
+            const auto a = juce::MathConstants<float>::twoPi * ((float) i + 0.5f) / 16.0f;
+            directions[i] = { std::cos (a), std::sin (a) };
         }
-        return g;
-    }();
-    return table;
+    }
+};
+
+const Gradient* gradients() noexcept
+{
+    static const GradientTable table;
+    return table.directions;
 }
 
 float fade (float t) noexcept { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
-float cornerDot (int ix, int iy, int seed, float dx, float dy) noexcept
-{
-    const auto& g = gradients()[hashPoint (ix, iy, seed) & 15u];
-    return g.x * dx + g.y * dy;
-}
+float dot (const Gradient& g, float dx, float dy) noexcept { return g.x * dx + g.y * dy; }
 } // namespace
 
 float noise (float x, float y, int seed) noexcept
@@ -50,10 +58,11 @@ float noise (float x, float y, int seed) noexcept
     const auto dx = x - fx, dy = y - fy;
     const auto u = fade (dx), v = fade (dy);
 
-    const auto n00 = cornerDot (ix, iy, seed, dx, dy);
-    const auto n10 = cornerDot (ix + 1, iy, seed, dx - 1.0f, dy);
-    const auto n01 = cornerDot (ix, iy + 1, seed, dx, dy - 1.0f);
-    const auto n11 = cornerDot (ix + 1, iy + 1, seed, dx - 1.0f, dy - 1.0f);
+    const auto* g = gradients();
+    const auto n00 = dot (g[hashPoint (ix, iy, seed) & 15u], dx, dy);
+    const auto n10 = dot (g[hashPoint (ix + 1, iy, seed) & 15u], dx - 1.0f, dy);
+    const auto n01 = dot (g[hashPoint (ix, iy + 1, seed) & 15u], dx, dy - 1.0f);
+    const auto n11 = dot (g[hashPoint (ix + 1, iy + 1, seed) & 15u], dx - 1.0f, dy - 1.0f);
 
     const auto top = n00 + (n10 - n00) * u;
     const auto bottom = n01 + (n11 - n01) * u;
@@ -146,9 +155,26 @@ void Picture::useDesignCoordinates (juce::Graphics& g) const
         g.addTransform (juce::AffineTransform::scale (scale));
 }
 
+juce::Image Picture::blankMask() const
+{
+    for (auto& mask : masks)
+    {
+        if (mask.getReferenceCount() == 1)
+        {
+            const juce::Image::BitmapData data (mask, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < data.height; ++y)
+                std::memset (data.getLinePointer (y), 0, (size_t) data.width);
+            return mask;
+        }
+    }
+
+    masks.emplace_back (juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), true);
+    return masks.back();
+}
+
 juce::Image renderMask (const Picture& target, const juce::Path& shape)
 {
-    juce::Image mask (juce::Image::SingleChannel, target.pixels.getWidth(), target.pixels.getHeight(), true);
+    auto mask = target.blankMask();
     juce::Graphics g (mask);
     g.setColour (juce::Colours::white);
     g.fillPath (target.toPixels (shape));
@@ -157,91 +183,203 @@ juce::Image renderMask (const Picture& target, const juce::Path& shape)
 
 namespace
 {
+// A blurred mask while its passes run, kept only where it can differ from its
+// surroundings: a box of values, zero to the left of it and above it, and every
+// row (column) going on to the right (bottom) edge of the image with the box's
+// last value on that row (column). A mask is zero outside its shape, so a box
+// around the shape with one zero column and row beyond it describes it exactly.
+//
+// The passes keep that form without changing a single number. Where a pass's
+// window holds only zeros its running sum is exactly zero, so the values left
+// of (above) the grown box stay zero; where the window holds only the repeated
+// last value, the running sum adds and removes the same number and so stays as
+// it is: the values beyond the grown box repeat its last one. That running sum
+// is not always zero (adding and removing the same fractions can leave a
+// rounding residue behind), which is why the tails repeat a value instead of
+// being taken as zero. The rows (columns) outside the box are zeros or copies
+// of its last one, and a pass turns them into zeros or copies of its new last
+// one, so a pass works only on the box's own lines.
+struct BlurField
+{
+    std::vector<float> values; // w * h, row by row
+    int x = 0, y = 0, w = 0, h = 0;
+
+    float* row (int i) noexcept { return values.data() + (size_t) i * (size_t) w; }
+    const float* row (int i) const noexcept { return values.data() + (size_t) i * (size_t) w; }
+
+    void resize (int newX, int newY, int newW, int newH)
+    {
+        x = newX;
+        y = newY;
+        w = newW;
+        h = newH;
+        values.resize ((size_t) w * (size_t) h);
+    }
+};
+
 // One box pass: every value becomes the mean of the 2 * radius + 1 values
 // around it along a row (or a column), the end values standing in beyond the
 // ends. Both directions keep one running sum per line and add and remove the
 // values in the same order, so they give the same numbers; the columns are
 // summed side by side, a row at a time, which keeps the memory reads in order.
-void horizontalPass (std::vector<float>& data, int width, int height, int radius)
+// The sums start where the window last holds only zeros (a sum of exactly
+// zero), or at the image's edge, and end where the window has taken in the
+// box's last value.
+void horizontalPass (const BlurField& in, BlurField& out, int imageWidth, int radius, std::vector<float>& padded)
 {
     const auto window = (float) (2 * radius + 1);
-    std::vector<float> padded ((size_t) (width + 2 * radius + 1));
+    const auto right = juce::jmin (imageWidth, in.x + in.w + radius + 1);
+    out.resize (juce::jmax (0, in.x - radius), in.y, right - juce::jmax (0, in.x - radius), in.h);
 
-    for (int y = 0; y < height; ++y)
+    // The first window of the sum: the one just before the box's reach, or the
+    // one at the image's left edge.
+    const auto first = juce::jmax (0, in.x - radius - 1);
+    const auto ends = (size_t) (right - first + 2 * radius + 1);
+    padded.resize (ends);
+
+    for (int y = 0; y < in.h; ++y)
     {
-        auto* row = data.data() + (size_t) y * (size_t) width;
-        for (int i = -radius; i <= width + radius; ++i)
-            padded[(size_t) (i + radius)] = row[juce::jlimit (0, width - 1, i)];
+        const auto* source = in.row (y);
+        const auto valueAt = [&] (int i) {
+            i = juce::jlimit (0, imageWidth - 1, i);
+            return i < in.x ? 0.0f : source[juce::jmin (i - in.x, in.w - 1)];
+        };
+        for (size_t i = 0; i < ends; ++i)
+            padded[i] = valueAt (first - radius + (int) i);
 
         float sum = 0.0f;
-        for (int i = 0; i <= 2 * radius; ++i)
-            sum += padded[(size_t) i];
+        if (first == 0)
+            for (int i = 0; i <= 2 * radius; ++i)
+                sum += padded[(size_t) i];
 
-        for (int i = 0; i < width; ++i)
+        auto* target = out.row (y) - out.x;
+        for (int i = first; i < right; ++i)
         {
-            row[i] = sum / window;
-            sum += padded[(size_t) (i + 2 * radius + 1)] - padded[(size_t) i];
+            if (i >= out.x)
+                target[i] = sum / window;
+            const auto k = (size_t) (i - first);
+            sum += padded[k + (size_t) (2 * radius + 1)] - padded[k];
         }
     }
 }
 
-void verticalPass (std::vector<float>& data, int width, int height, int radius)
+void verticalPass (const BlurField& in, BlurField& out, int imageHeight, int radius, std::vector<float>& sums, std::vector<float>& zeros)
 {
     const auto window = (float) (2 * radius + 1);
-    const std::vector<float> source (data);
-    const auto rowOf = [&] (int y) { return source.data() + (size_t) juce::jlimit (0, height - 1, y) * (size_t) width; };
-    std::vector<float> sums ((size_t) width, 0.0f);
+    const auto bottom = juce::jmin (imageHeight, in.y + in.h + radius + 1);
+    out.resize (in.x, juce::jmax (0, in.y - radius), in.w, bottom - juce::jmax (0, in.y - radius));
 
-    for (int i = -radius; i <= radius; ++i)
-    {
-        const auto* row = rowOf (i);
-        for (size_t x = 0; x < (size_t) width; ++x)
-            sums[x] += row[x];
-    }
+    const auto width = (size_t) in.w;
+    zeros.assign (width, 0.0f);
+    const auto rowOf = [&] (int y) {
+        y = juce::jlimit (0, imageHeight - 1, y);
+        return y < in.y ? zeros.data() : in.row (juce::jmin (y - in.y, in.h - 1));
+    };
 
-    for (int y = 0; y < height; ++y)
+    const auto first = juce::jmax (0, in.y - radius - 1);
+    sums.assign (width, 0.0f);
+    if (first == 0)
     {
-        auto* out = data.data() + (size_t) y * (size_t) width;
-        const auto* entering = rowOf (y + radius + 1);
-        const auto* leaving = rowOf (y - radius);
-        for (size_t x = 0; x < (size_t) width; ++x)
+        for (int i = -radius; i <= radius; ++i)
         {
-            out[x] = sums[x] / window;
-            sums[x] += entering[x] - leaving[x];
+            const auto* row = rowOf (i);
+            for (size_t x = 0; x < width; ++x)
+                sums[x] += row[x];
         }
     }
+
+    for (int y = first; y < bottom; ++y)
+    {
+        const auto* entering = rowOf (y + radius + 1);
+        const auto* leaving = rowOf (y - radius);
+        if (y >= out.y)
+        {
+            auto* target = out.row (y - out.y);
+            for (size_t x = 0; x < width; ++x)
+                target[x] = sums[x] / window;
+        }
+        for (size_t x = 0; x < width; ++x)
+            sums[x] += entering[x] - leaving[x];
+    }
+}
+
+// The rows of the mask holding anything but zeros, and the columns of those.
+juce::Rectangle<int> coveredArea (const juce::Image::BitmapData& pixels)
+{
+    const std::vector<juce::uint8> empty ((size_t) pixels.width, 0);
+    int left = pixels.width, right = 0, top = pixels.height, bottom = 0;
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* line = pixels.getLinePointer (y);
+        if (std::memcmp (line, empty.data(), empty.size()) == 0)
+            continue;
+
+        top = juce::jmin (top, y);
+        bottom = y + 1;
+        int x = 0;
+        while (line[x] == 0)
+            ++x;
+        left = juce::jmin (left, x);
+        x = pixels.width - 1;
+        while (line[x] == 0)
+            --x;
+        right = juce::jmax (right, x + 1);
+    }
+
+    return top < bottom ? juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom) : juce::Rectangle<int>();
 }
 } // namespace
 
 void blurMask (juce::Image& mask, float radius)
 {
     const auto width = mask.getWidth(), height = mask.getHeight();
-    std::vector<float> data ((size_t) (width * height));
-
-    {
-        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                data[(size_t) (y * width + x)] = (float) *pixels.getPixelPointer (x, y);
-    }
 
     // Three box passes of this half-width approach a Gaussian of sigma = radius / 2.
     const auto sigma = radius * 0.5f;
     const auto box = juce::jmax (0, (int) std::lround ((std::sqrt (4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
 
-    if (box > 0)
+    const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readWrite);
+    const auto covered = coveredArea (pixels);
+    if (box == 0 || covered.isEmpty())
+        return; // (the passes would give back the same bytes)
+
+    // One column and row of zeros beyond the covered area: the values the
+    // field repeats to the right and below.
+    const auto area = covered.withRight (juce::jmin (width, covered.getRight() + 1)).withBottom (juce::jmin (height, covered.getBottom() + 1));
+    BlurField field, other;
+    field.resize (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    for (int y = 0; y < field.h; ++y)
     {
-        for (int pass = 0; pass < 3; ++pass)
-        {
-            horizontalPass (data, width, height, box);
-            verticalPass (data, width, height, box);
-        }
+        const auto* line = pixels.getLinePointer (field.y + y) + field.x;
+        auto* values = field.row (y);
+        for (int x = 0; x < field.w; ++x)
+            values[x] = (float) line[x];
     }
 
-    const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::writeOnly);
+    std::vector<float> padded, sums, zeros;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        horizontalPass (field, other, width, box, padded);
+        verticalPass (other, field, height, box, sums, zeros);
+    }
+
+    const auto toByte = [] (float v) { return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v)); };
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            *pixels.getPixelPointer (x, y) = (juce::uint8) juce::jlimit (0, 255, (int) std::lround (data[(size_t) (y * width + x)]));
+    {
+        auto* line = pixels.getLinePointer (y);
+        if (y < field.y)
+        {
+            std::memset (line, 0, (size_t) width);
+            continue;
+        }
+
+        const auto* values = field.row (juce::jmin (y - field.y, field.h - 1));
+        std::memset (line, 0, (size_t) field.x);
+        for (int x = 0; x < field.w; ++x)
+            line[field.x + x] = toByte (values[x]);
+        std::memset (line + field.x + field.w, toByte (values[field.w - 1]), (size_t) (width - field.x - field.w));
+    }
 }
 
 void compositeMask (Picture& picture, const juce::Image& mask, juce::Colour colour, Blend blend)
@@ -250,20 +388,29 @@ void compositeMask (Picture& picture, const juce::Image& mask, juce::Colour colo
     const juce::Image::BitmapData dst (target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData src (mask, juce::Image::BitmapData::readOnly);
     const auto c = toRgb (colour);
+    const auto alpha = colour.getFloatAlpha();
+    const auto width = target.getWidth(), height = target.getHeight();
+    const std::vector<juce::uint8> empty ((size_t) width, 0);
 
-    for (int y = 0; y < target.getHeight(); ++y)
+    for (int y = 0; y < height; ++y)
     {
-        for (int x = 0; x < target.getWidth(); ++x)
+        const auto* coverageLine = src.getLinePointer (y);
+        if (std::memcmp (coverageLine, empty.data(), empty.size()) == 0)
+            continue; // most rows of a shadow or a glow lie outside it
+
+        auto* line = reinterpret_cast<juce::PixelARGB*> (dst.getLinePointer (y));
+
+        for (int x = 0; x < width; ++x)
         {
-            const auto coverage = *src.getPixelPointer (x, y);
+            const auto coverage = coverageLine[x];
             if (coverage == 0)
                 continue;
 
-            const auto m = (float) coverage / 255.0f * colour.getFloatAlpha();
+            const auto m = (float) coverage / 255.0f * alpha;
             if (m <= 0.0f)
                 continue;
 
-            auto* p = reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (x, y));
+            auto* p = line + x;
 
             if (blend == Blend::normal)
             {
@@ -277,9 +424,9 @@ void compositeMask (Picture& picture, const juce::Image& mask, juce::Colour colo
                     const auto v = (float) d / 255.0f, sm = s * m;
                     return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (255.0f * (v + sm - v * sm)));
                 };
-                const auto alpha = screen (p->getAlpha(), 1.0f);
-                p->setARGB (alpha, juce::jmin (alpha, screen (p->getRed(), c.r)), juce::jmin (alpha, screen (p->getGreen(), c.g)),
-                            juce::jmin (alpha, screen (p->getBlue(), c.b)));
+                const auto a = screen (p->getAlpha(), 1.0f);
+                p->setARGB (a, juce::jmin (a, screen (p->getRed(), c.r)), juce::jmin (a, screen (p->getGreen(), c.g)),
+                            juce::jmin (a, screen (p->getBlue(), c.b)));
             }
         }
     }
@@ -294,16 +441,18 @@ void shadeMask (Picture& picture, const juce::Image& mask, juce::Rectangle<int> 
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
+        const auto* coverageLine = src.getLinePointer (y);
+        auto* line = reinterpret_cast<juce::PixelARGB*> (dst.getLinePointer (y));
+
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
-            const auto m = *src.getPixelPointer (x, y);
+            const auto m = coverageLine[x];
             if (m == 0)
                 continue;
 
             const auto at = picture.toDesign (x, y);
             const auto colour = shader (at.x, at.y);
-            auto* p = reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (x, y));
-            p->blend (colour.withMultipliedAlpha ((float) m / 255.0f).getPixelARGB());
+            line[x].blend (colour.withMultipliedAlpha ((float) m / 255.0f).getPixelARGB());
         }
     }
 }

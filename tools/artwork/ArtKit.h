@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace artwork
 {
@@ -89,6 +90,15 @@ public:
 
     /** Makes a Graphics on the picture's pixels take design coordinates. */
     void useDesignCoordinates (juce::Graphics& g) const;
+
+    /** A cleared single-channel image of the picture's pixel size, for a mask.
+        The picture keeps the ones it handed out and hands out again one that
+        nobody holds any more: clearing it costs less than the fresh memory of
+        a new one (every shadow and glow takes a mask as large as the picture). */
+    juce::Image blankMask() const;
+
+private:
+    mutable std::vector<juce::Image> masks;
 };
 
 /** The shape rendered as an anti-aliased coverage mask of the picture's pixel size. */

@@ -40,9 +40,13 @@ void paintNebula (Picture& img)
 
     const juce::Image::BitmapData pixels (img.pixels, juce::Image::BitmapData::writeOnly);
 
-    for (int y = 0; y < img.pixels.getHeight(); ++y)
+    const auto width = img.pixels.getWidth(), height = img.pixels.getHeight();
+
+    for (int y = 0; y < height; ++y)
     {
-        for (int x = 0; x < img.pixels.getWidth(); ++x)
+        auto* line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+
+        for (int x = 0; x < width; ++x)
         {
             const auto at = img.toDesign (x, y);
             const auto fx = at.x, fy = at.y;
@@ -74,7 +78,7 @@ void paintNebula (Picture& img)
             const auto vx = fx / W - 0.5f, vy = fy / H - 0.5f;
             colour = colour * (1.0f - 0.55f * (vx * vx + vy * vy));
 
-            *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y)) = toColour (colour).getPixelARGB();
+            line[x] = toColour (colour).getPixelARGB();
         }
     }
 }

@@ -59,7 +59,7 @@ void paintBevel (Picture& img, juce::Rectangle<float> r, float corner, float str
 void paintRecess (Picture& img, const juce::Path& shape, float depth)
 {
     const auto mask = renderMask (img, shape);
-    juce::Image inner (juce::Image::SingleChannel, img.pixels.getWidth(), img.pixels.getHeight(), true);
+    auto inner = img.blankMask();
     {
         // Coverage of the shape minus a blurred, offset copy of itself: the rim's shadow.
         auto moved = shape;
@@ -71,8 +71,13 @@ void paintRecess (Picture& img, const juce::Path& shape, float depth)
         const juce::Image::BitmapData out (inner, juce::Image::BitmapData::writeOnly);
         const auto area = (shape.getBounds() * img.scale).getSmallestIntegerContainer().expanded (2).getIntersection (img.pixels.getBounds());
         for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            const auto* covered = m.getLinePointer (y);
+            const auto* shadow = s.getLinePointer (y);
+            auto* rim = out.getLinePointer (y);
             for (int x = area.getX(); x < area.getRight(); ++x)
-                *out.getPixelPointer (x, y) = (juce::uint8) juce::jmax (0, (int) *m.getPixelPointer (x, y) - (int) *s.getPixelPointer (x, y));
+                rim[x] = (juce::uint8) juce::jmax (0, (int) covered[x] - (int) shadow[x]);
+        }
     }
     compositeMask (img, inner, juce::Colours::black.withAlpha (0.75f));
 }
@@ -116,9 +121,13 @@ void paintBackdrop (Picture& img)
     const auto dark = toRgb (juce::Colour (0xFF140A06u)), light = toRgb (juce::Colour (0xFF4E2A16u));
     const juce::Image::BitmapData pixels (img.pixels, juce::Image::BitmapData::writeOnly);
 
-    for (int py = 0; py < img.pixels.getHeight(); ++py)
+    const auto width = img.pixels.getWidth(), height = img.pixels.getHeight();
+
+    for (int py = 0; py < height; ++py)
     {
-        for (int px = 0; px < img.pixels.getWidth(); ++px)
+        auto* line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (py));
+
+        for (int px = 0; px < width; ++px)
         {
             const auto at = img.toDesign (px, py);
             const auto x = at.x, y = juce::jmax (0.0f, at.y);
@@ -132,7 +141,7 @@ void paintBackdrop (Picture& img)
                 c = c * 0.45f;
             const auto vx = x / W - 0.5f, vy = y / H - 0.5f;
             c = c * (1.0f - 0.8f * (vx * vx + vy * vy));
-            *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (px, py)) = toColour (c).getPixelARGB();
+            line[px] = toColour (c).getPixelARGB();
         }
     }
 }
