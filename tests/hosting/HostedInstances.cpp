@@ -188,4 +188,16 @@ bool editorHasPainted (juce::AudioProcessorEditor& editor)
     x11->xDestroyImage (image);
     return painted;
 }
+std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+
+    if (editor != nullptr)
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    return editor;
+}
 } // namespace hosted

@@ -67,4 +67,8 @@ bool handleMessagesPostedSoFar (std::chrono::milliseconds bound = std::chrono::s
     that neither the host's embedding (black) nor a bare X server's
     background (black and white) has. */
 bool editorHasPainted (juce::AudioProcessorEditor& editor);
+
+/** The instance's editor, made and shown in a window of its own on the
+    desktop, as a host opens it; nullptr when the instance has none. */
+std::unique_ptr<juce::AudioProcessorEditor> showEditor (juce::AudioPluginInstance& instance);
 } // namespace hosted

@@ -103,10 +103,8 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
     // The instance the user works with, its editor open.
     auto shown = hosted::instantiate (*format, *description);
     ASSERT_NE (shown, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (shown->createEditorIfNeeded());
+    auto editor = hosted::showEditor (*shown);
     ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
     EXPECT_TRUE (handleMessagesUntil ([&] { return hosted::editorHasPainted (*editor); }))
         << "the plug-in's editor never painted";
 
@@ -228,10 +226,8 @@ TEST (HostedLv2Lifecycle, APrepareOnAHostThreadWaitsWhileTheMessageThreadIsInThe
 
     auto shown = hosted::instantiate (*format, *description);
     ASSERT_NE (shown, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (shown->createEditorIfNeeded());
+    auto editor = hosted::showEditor (*shown);
     ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
     // The editor's work has begun: its plug-in window has painted.
     ASSERT_TRUE (handleMessagesUntil ([&] { return hosted::editorHasPainted (*editor); }))
         << "the plug-in's editor never painted";
