@@ -250,8 +250,10 @@ TEST (ParameterJump, AGlideArrivesExactlyOnItsValueWithin20MillisecondsAtEveryBl
             // (the powers of two, and about the end of the glide), a fresh
             // prepare gives exactly the same.
             if ((size & (size - 1)) == 0 || std::abs (size - glideLength) <= 1 || size == total)
+            {
                 ASSERT_TRUE (out == glideThroughStage (processor, c.id, c.from, c.to, size, std::max (total, size), c.stage))
                     << c.id << ", blocks of " << size;
+            }
 
             // The first sample is still nearly the old value's...
             ASSERT_LT (std::abs (out[0][0] - before[0][0]), 0.01f * std::abs (standing[0][0] - before[0][0]) + 1.0e-6f)
