@@ -103,6 +103,11 @@ std::vector<BadSettings> unusableSettings()
     return cases;
 }
 
+void writeUsableLegacyFile()
+{
+    writeText (veldtone::legacySettingsFile(), "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1000\" windowHeight=\"600\"/>");
+}
+
 class UnusableSettingsFile : public veldtone::testing::UiSettingsSandbox,
                              public testing::WithParamInterface<size_t> {};
 } // namespace
@@ -120,25 +125,44 @@ TEST_P (UnusableSettingsFile, ReadsAsDefaultsOrTheLegacyFileAndIsLeftAsItWas)
     EXPECT_EQ (veldtone::loadWindowSize(), (veldtone::WindowSize { 1280, 768 }));
 
     // With a usable legacy file, reading falls back to it.
-    writeText (veldtone::legacySettingsFile(), "<VeldtoneUI defaultSkin=\"wooden\" windowWidth=\"1000\" windowHeight=\"600\"/>");
+    writeUsableLegacyFile();
     EXPECT_EQ (veldtone::loadDefaultSkin(), Skins::wooden);
     EXPECT_EQ (veldtone::loadWindowSize(), (veldtone::WindowSize { 1000, 600 }));
-
-    // An editor that opens and closes without a resize or a skin choice
-    // writes nothing: the damaged file is still exactly what it was.
-    {
-        VeldtoneAudioProcessor processor;
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        ASSERT_NE (editor, nullptr);
-        juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        juce::Graphics g (canvas);
-        editor->paintEntireComponent (g, true);
-    }
 
     EXPECT_EQ (bytesOf (current), bad.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, UnusableSettingsFile, testing::Range ((size_t) 0, unusableSettings().size()));
+
+// An editor that opens and closes without a resize or a skin choice writes
+// nothing: each damaged file is still exactly what it was. All the files in
+// one test: the first editor of a program decodes the skins' pictures, which
+// costs far more than all the rest of a case. An editor reads the settings
+// anew from the files (nothing is remembered from one editor to the next),
+// and each case starts from none.
+class UnusableSettingsFiles : public veldtone::testing::UiSettingsSandbox {};
+
+TEST_F (UnusableSettingsFiles, AreLeftAsTheyWereByAnEditorThatOpensAndCloses)
+{
+    for (const auto& bad : unusableSettings())
+    {
+        SCOPED_TRACE (bad.what);
+        veldtone::testing::removeUiSettings();
+        writeBytes (veldtone::settingsFile(), bad.bytes.data(), bad.bytes.size());
+        writeUsableLegacyFile();
+
+        {
+            VeldtoneAudioProcessor processor;
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+            ASSERT_NE (editor, nullptr);
+            juce::Image canvas (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+            juce::Graphics g (canvas);
+            editor->paintEntireComponent (g, true);
+        }
+
+        EXPECT_EQ (bytesOf (veldtone::settingsFile()), bad.bytes);
+    }
+}
 
 class SettingsValues : public veldtone::testing::UiSettingsSandbox {};
 

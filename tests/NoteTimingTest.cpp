@@ -42,14 +42,23 @@ protected:
     /** Silence everywhere: no note sounding, the effects emptied. */
     void startFromSilence()
     {
-        processor.synth.allNotesOff (0, false);
+        stopEveryNote();
         processor.prepareToPlay (GetParam().sampleRate, GetParam().blockSize);
     }
 
+    /** Silence from the voices. Enough where they are heard alone: preparing
+        again at the same rate would only empty the effects (the framework
+        leaves the voices alone unless the rate changes). Anything a voice
+        kept from the note before would also be in the recording it is
+        compared with, and show there before the event under test. */
+    void stopEveryNote() { processor.synth.allNotesOff (0, false); }
+
     /** Renders numBlocks blocks through the whole instrument, or through
-        its voices alone; `fill` puts the MIDI of each block in. */
-    template <typename Fill>
-    std::vector<float> render (int numBlocks, Fill&& fill, bool voicesAlone = false)
+        its voices alone; `fill` puts the MIDI of each block in. Stops early
+        after a block for which `answered (recording so far)` holds: a check
+        whose answer no later sample can change needs none of them. */
+    template <typename Fill, typename Answered>
+    std::vector<float> render (int numBlocks, Fill&& fill, bool voicesAlone, Answered&& answered)
     {
         const auto blockSize = GetParam().blockSize;
         std::vector<float> left;
@@ -66,9 +75,18 @@ protected:
             else
                 processor.processBlock (buffer, midi);
             left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+
+            if (answered (left))
+                break;
         }
 
         return left;
+    }
+
+    template <typename Fill>
+    std::vector<float> render (int numBlocks, Fill&& fill, bool voicesAlone = false)
+    {
+        return render (numBlocks, fill, voicesAlone, [] (const std::vector<float>&) { return false; });
     }
 
     VeldtoneAudioProcessor processor;
@@ -91,6 +109,9 @@ int firstDifference (const std::vector<float>& a, const std::vector<float>& b)
 
     return -1;
 }
+
+/** The first sound is found: later samples cannot move it. */
+bool soundHeard (const std::vector<float>& soFar) { return firstNonZero (soFar) >= 0; }
 } // namespace
 
 TEST_P (NoteTiming, ANoteOnIsHeardFromItsOwnSample)
@@ -116,7 +137,7 @@ TEST_P (NoteTiming, ANoteOnIsHeardFromItsOwnSample)
     // samples after the note starts. Measured once, struck alone at the
     // start of a block, where it has always started on time.
     startFromSilence();
-    const auto onsetAtBlockStart = firstNonZero (render (numBlocks, strikeInSecondBlock (0, false)));
+    const auto onsetAtBlockStart = firstNonZero (render (numBlocks, strikeInSecondBlock (0, false), false, soundHeard));
     ASSERT_GE (onsetAtBlockStart, blockSize);
     const auto soundDelay = onsetAtBlockStart - blockSize;
     EXPECT_LE (soundDelay, 2);
@@ -126,7 +147,7 @@ TEST_P (NoteTiming, ANoteOnIsHeardFromItsOwnSample)
     for (int offset = 0; offset < blockSize; ++offset)
     {
         startFromSilence();
-        const auto out = render (numBlocks, strikeInSecondBlock (offset, true));
+        const auto out = render (numBlocks, strikeInSecondBlock (offset, true), false, soundHeard);
         ASSERT_EQ (firstNonZero (out), blockSize + offset + soundDelay) << "note-on at offset " << offset;
     }
 }
@@ -171,13 +192,13 @@ TEST_P (NoteTiming, ANoteOffStartsTheReleaseAtItsOwnSample)
                 midi.addEvent (juce::MidiMessage::noteOff (1, otherNote), blockSize - 1);
         };
 
-        startFromSilence();
+        stopEveryNote();
         const auto held = render (numBlocks, holding, true);
         ASSERT_GT (firstNonZero (held), -1);
 
         for (int offset = 0; offset < blockSize; ++offset)
         {
-            startFromSilence();
+            stopEveryNote();
             const auto released = render (numBlocks, [&] (int block, juce::MidiBuffer& midi)
             {
                 holding (block, midi);
@@ -187,7 +208,7 @@ TEST_P (NoteTiming, ANoteOffStartsTheReleaseAtItsOwnSample)
                     midi.addEvent (wheelAtRest(), offset / 2);
                     midi.addEvent (release.message, offset);
                 }
-            }, true);
+            }, true, [&] (const std::vector<float>& soFar) { return firstDifference (held, soFar) >= 0; });
 
             ASSERT_EQ (firstDifference (held, released), blockSize + offset + 1) << release.what << " at offset " << offset;
         }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace ids = veldtone::ParameterIDs;
 
@@ -128,12 +130,58 @@ namespace
 {
 using Stage = void (VeldtoneAudioProcessor::*) (juce::AudioBuffer<float>&);
 
-/** Prepares with the parameter at `from`, moves it to `to` and runs a stage
-    over a fixed stereo signal in blocks of `size`; returns both channels. */
-veldtone::testing::Channels glideThroughStage (VeldtoneAudioProcessor& processor, const char* id, float from, float to, int size, int total, Stage stage)
+/** What the tone, delay, width and output stages carry from one block to
+    the next (their glides, the filters, the delay lines), copied: put back,
+    it stands for a fresh prepareToPlay at far less cost (that also sizes
+    the delay lines anew and empties the reverb, which these stages do not
+    use). */
+struct StageState
+{
+    explicit StageState (const VeldtoneAudioProcessor& p)
+        : toneState (p.toneState),
+          delayLines (p.delayLines),
+          delayWritePosition (p.delayWritePosition),
+          glides { p.smoothedDelaySamples, p.smoothedUpperGain, p.smoothedDelayWet, p.smoothedSpread, p.smoothedDrive }
+    {
+    }
+
+    void restoreInto (VeldtoneAudioProcessor& p) const
+    {
+        p.toneState = toneState;
+        p.delayLines = delayLines;
+        p.delayWritePosition = delayWritePosition;
+        p.smoothedDelaySamples = glides[0];
+        p.smoothedUpperGain = glides[1];
+        p.smoothedDelayWet = glides[2];
+        p.smoothedSpread = glides[3];
+        p.smoothedDrive = glides[4];
+    }
+
+    std::array<float, 4> toneState;
+    std::array<std::vector<float>, 2> delayLines;
+    int delayWritePosition;
+    std::array<juce::SmoothedValue<float>, 5> glides;
+};
+
+/** Prepares with the parameter at `from` (or puts back the state a prepare
+    at `from` left), moves it to `to` and runs a stage over a fixed stereo
+    signal in blocks of `size`; returns both channels. */
+veldtone::testing::Channels glideThroughStage (VeldtoneAudioProcessor& processor,
+                                               const char* id,
+                                               float from,
+                                               float to,
+                                               int size,
+                                               int total,
+                                               Stage stage,
+                                               const StageState* preparedAtFrom = nullptr)
 {
     set (processor, id, from);
-    processor.prepareToPlay (rate, blockSize);
+
+    if (preparedAtFrom != nullptr)
+        preparedAtFrom->restoreInto (processor);
+    else
+        processor.prepareToPlay (rate, blockSize);
+
     set (processor, id, to);
 
     // Two unrelated tones, one high enough for the tone stage's upper band,
@@ -190,9 +238,22 @@ TEST (ParameterJump, AGlideArrivesExactlyOnItsValueWithin20MillisecondsAtEveryBl
         const auto standing = glideThroughStage (processor, c.id, c.to, c.to, blockSize, 4096, c.stage);
         const auto before = glideThroughStage (processor, c.id, c.from, c.from, blockSize, total, c.stage);
 
+        set (processor, c.id, c.from);
+        processor.prepareToPlay (rate, blockSize);
+        const StageState preparedAtFrom (processor);
+
         for (int size = 1; size <= 4096; ++size)
         {
-            const auto out = glideThroughStage (processor, c.id, c.from, c.to, size, std::max (total, size), c.stage);
+            const auto out = glideThroughStage (processor, c.id, c.from, c.to, size, std::max (total, size), c.stage, &preparedAtFrom);
+
+            // The state put back is all the stage keeps: at a few sizes
+            // (the powers of two, and about the end of the glide), a fresh
+            // prepare gives exactly the same.
+            if ((size & (size - 1)) == 0 || std::abs (size - glideLength) <= 1 || size == total)
+            {
+                ASSERT_TRUE (out == glideThroughStage (processor, c.id, c.from, c.to, size, std::max (total, size), c.stage))
+                    << c.id << ", blocks of " << size;
+            }
 
             // The first sample is still nearly the old value's...
             ASSERT_LT (std::abs (out[0][0] - before[0][0]), 0.01f * std::abs (standing[0][0] - before[0][0]) + 1.0e-6f)
