@@ -34,14 +34,10 @@ target_link_libraries(VeldtoneHostFramework
 target_compile_features(VeldtoneHostFramework PUBLIC cxx_std_17)
 # A host's copy of the framework only drives the plug-in, whose binaries keep
 # their own flags; optimising it costs a third of a build's compile time for
-# nothing measured. Without optimisation under the sanitizers (whose checks
-# do not depend on it), lightly elsewhere. The host programs' own sources
-# are built the same way.
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
-    set(VELDTONE_HOST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O0>)
-else()
-    set(VELDTONE_HOST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O1>)
-endif()
+# nothing measured (gcc compiled its juce_gui_basics in 53 s at -O1, in 33 s
+# without). So it is built without optimisation, and so are the host
+# programs' own sources.
+set(VELDTONE_HOST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O0>)
 target_compile_options(VeldtoneHostFramework PRIVATE ${VELDTONE_HOST_OPTIMISATION})
 
 function(veldtone_plugin_host target)

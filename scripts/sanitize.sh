@@ -36,9 +36,13 @@ run_address() {
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
     # The instrumented plug-in modules leave the sanitizer runtime's symbols
     # to the program that loads them, so the check for undefined symbols
-    # belongs to the plain build only.
+    # belongs to the plain build only. So does the check of the Debian
+    # package: it packs the build's files and reads them with dpkg and
+    # lintian (a minute and a half of lintian under two cores) and runs
+    # nothing of ours but the renderer's --version; what ships is the plain
+    # build's package, which the main suite checks.
     (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 1200 \
-        -E '^Binaries\.(Vst3|Lv2)HasNoUndefinedSymbols$')
+        -E '^(Binaries\.(Vst3|Lv2)HasNoUndefinedSymbols|Packaging\.DebianPackage)$')
 }
 
 run_thread() {

@@ -8,11 +8,16 @@ Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$log" 2>/dev/n
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$log"' EXIT INT TERM
 
-tries=0
+# Xvfb prints its display number once it accepts clients. On a busy machine
+# that can take seconds: the wait is bounded by the clock, generously.
+deadline=$(($(date +%s) + 120))
 while [ ! -s "$log" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$server" 2>/dev/null; then
-        echo "with-display.sh: Xvfb did not start" >&2
+    if ! kill -0 "$server" 2>/dev/null; then
+        echo "with-display.sh: Xvfb exited before it started" >&2
+        exit 1
+    fi
+    if [ "$(date +%s)" -gt "$deadline" ]; then
+        echo "with-display.sh: Xvfb did not start within 120 s" >&2
         exit 1
     fi
     sleep 0.05
