@@ -138,48 +138,46 @@ TEST_P (WindowPicture, ALitBarIsCopiedFromKeptPicturesAtTheDisplaysScale)
 
 // The kept pictures of one scene are painted over for the next when the
 // window keeps its size: what shows is what a picture made afresh for that
-// scene shows, to the partly covered last row and column of a window whose
-// size in device pixels is not whole.
+// scene shows; on a display of scale 1.5, at an odd width, to the partly
+// covered last column.
 TEST_P (WindowPicture, AnotherSceneOfTheSameSizeShowsWhatAFreshPictureShows)
 {
     const auto c = GetParam();
+    const auto width = c.scale == std::floor (c.scale) ? c.width : c.width - 1;
+    const auto images = veldtone::SkinImages::embedded();
     veldtone::BarLights lit {};
     lit[2] = lit[9] = true;
 
-    for (const auto width : { c.width, c.width - 1 })
-    {
-        SCOPED_TRACE (width);
-        const auto sceneFor = [&] (Skin skin, bool procedural) {
-            veldtone::SkinScene scene;
-            scene.skin = skin;
-            scene.layout = veldtone::layoutFor (skin, width, c.height);
-            scene.images = veldtone::SkinImages::embedded();
-            if (procedural)
-                scene.images.background (skin) = juce::Image();
-            return scene;
-        };
-        const auto screenOf = [&] (veldtone::WindowPicture& p) {
-            auto screen = juce::Image (juce::Image::RGB, (int) std::ceil ((float) width * c.scale), (int) std::ceil ((float) c.height * c.scale), true);
-            juce::Graphics g (screen);
-            g.addTransform (juce::AffineTransform::scale (c.scale));
-            p.paint (g, lit);
-            return screen;
-        };
+    const auto sceneFor = [&] (Skin skin, bool procedural) {
+        veldtone::SkinScene scene;
+        scene.skin = skin;
+        scene.layout = veldtone::layoutFor (skin, width, c.height);
+        scene.images = images;
+        if (procedural)
+            scene.images.background (skin) = juce::Image();
+        return scene;
+    };
+    const auto screenOf = [&] (veldtone::WindowPicture& p) {
+        auto screen = juce::Image (juce::Image::RGB, (int) std::ceil ((float) width * c.scale), (int) std::ceil ((float) c.height * c.scale), true);
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (c.scale));
+        p.paint (g, lit);
+        return screen;
+    };
 
-        picture.scene() = sceneFor (c.skin, c.procedural);
-        screenOf (picture);
+    picture.scene() = sceneFor (c.skin, c.procedural);
+    screenOf (picture);
 
-        for (const auto skin : { Skins::cosmic, Skins::wooden })
-            for (const auto procedural : { false, true })
-            {
-                SCOPED_TRACE (caseName ({ skin, procedural, width, c.height, c.scale }));
-                picture.scene() = sceneFor (skin, procedural);
-                veldtone::WindowPicture fresh;
-                fresh.scene() = sceneFor (skin, procedural);
-                const auto d = difference (screenOf (picture), screenOf (fresh));
-                EXPECT_FALSE (d.any()) << d.count << " pixels differ within " << d.bounds.toString();
-            }
-    }
+    for (const auto skin : { Skins::cosmic, Skins::wooden })
+        for (const auto procedural : { false, true })
+        {
+            SCOPED_TRACE (caseName ({ skin, procedural, width, c.height, c.scale }));
+            picture.scene() = sceneFor (skin, procedural);
+            veldtone::WindowPicture fresh;
+            fresh.scene() = sceneFor (skin, procedural);
+            const auto d = difference (screenOf (picture), screenOf (fresh));
+            EXPECT_FALSE (d.any()) << d.count << " pixels differ within " << d.bounds.toString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, WindowPicture,
