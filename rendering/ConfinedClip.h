@@ -16,8 +16,8 @@ namespace veldtone
     outside the reach have no edges, and an edge is only ever moved when it
     lies beyond the clip's sides, which a reach holding the whole shape keeps
     clear of. A reach must therefore hold everything drawn inside it, with a
-    window pixel to spare for the antialiased edges (on a display of scale 1.5
-    the clip's device edges are rounded to whole pixels). */
+    pixel to spare for the antialiased edges (on a display of scale 1.5 the
+    reach goes out to the whole device pixels it touches). */
 class ConfinedClip
 {
 public:
