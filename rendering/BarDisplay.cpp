@@ -1,5 +1,6 @@
 #include "rendering/BarDisplay.h"
 
+#include "rendering/ConfinedClip.h"
 #include "rendering/CrystalColours.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
@@ -49,6 +50,7 @@ void veldtone::drawBarFrameAndRails (juce::Graphics& g, juce::Rectangle<float> b
 {
     const auto a = barArea;
     const auto cosmic = Skins::isCosmic (skin);
+    const veldtone::ConfinedClip confined (g, barFrameReach (barArea));
 
     if (cosmic)
     {
@@ -147,13 +149,22 @@ void veldtone::BarPainter::drawBarRow (juce::Graphics& g, const BarLights& lit, 
 
         // Painting a band of the window, a bar that cannot reach into it is
         // passed by without building its paths.
-        if (layer == PaintLayer::shapes && ! g.clipRegionIntersects (proceduralBarReach (i).getSmallestIntegerContainer()))
+        const auto reach = proceduralBarReach (i).getSmallestIntegerContainer();
+        if (layer == PaintLayer::shapes && ! g.clipRegionIntersects (reach))
             continue;
 
-        if (cosmic)
-            drawCrystalBar (g, layout.barBounds[(size_t) i], i, lit[(size_t) i], layer);
-        else
-            drawWoodBar (g, layout.barBounds[(size_t) i], i, lit[(size_t) i], layer);
+        // A bar draws its label last, over its shapes: the shapes are drawn
+        // first, within the bar's own reach, then the label.
+        const auto draw = cosmic ? drawCrystalBar : drawWoodBar;
+        if (drawsShapes (layer))
+        {
+            const ConfinedClip confined (g, reach);
+            if (confined.anythingVisible())
+                draw (g, layout.barBounds[(size_t) i], i, lit[(size_t) i], PaintLayer::shapes);
+        }
+
+        if (drawsText (layer))
+            draw (g, layout.barBounds[(size_t) i], i, lit[(size_t) i], PaintLayer::text);
     }
 }
 
@@ -298,6 +309,14 @@ void veldtone::BarPainter::drawWoodBar (juce::Graphics& g, juce::Rectangle<float
         drawLabel();
 }
 
+namespace
+{
+// How far a bar's drawing reaches past its rectangle: the widest glow ring of
+// a lit bar over the artwork ends 10 px out; the procedural bars' glow rings
+// and shadows stay within 7 px. Two more pixels for the antialiased edges.
+constexpr float barReach = 12.0f;
+} // namespace
+
 void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& lit, const BarLights* only, bool overArtwork) const
 {
     const auto cosmic = Skins::isCosmic (skin);
@@ -308,6 +327,7 @@ void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& l
             continue;
 
         const auto r = layout.barBounds[(size_t) i];
+        const ConfinedClip confined (g, r.expanded (barReach).getSmallestIntegerContainer());
 
         if (cosmic)
         {
@@ -350,15 +370,6 @@ void veldtone::BarPainter::drawHighlights (juce::Graphics& g, const BarLights& l
         }
     }
 }
-
-//==============================================================================
-namespace
-{
-// How far a bar's drawing reaches past its rectangle: the widest glow ring of
-// a lit bar over the artwork ends 10 px out; the procedural bars' glow rings
-// and shadows stay within 7 px. Two more pixels for the antialiased edges.
-constexpr float barReach = 12.0f;
-} // namespace
 
 juce::Rectangle<int> veldtone::BarPainter::repaintArea (int index) const
 {

@@ -1,6 +1,9 @@
 #include "rendering/Decoration.h"
 
+#include "rendering/ConfinedClip.h"
 #include "rendering/Palette.h"
+
+#include <optional>
 
 namespace veldtone
 {
@@ -11,6 +14,7 @@ void drawStarField (juce::Graphics& g, juce::Rectangle<float> area, int seed, in
         return;
 
     juce::Random random ((juce::int64) seed);
+    std::optional<juce::Colour> starColour;
 
     for (int s = 0; s < count; ++s)
     {
@@ -29,13 +33,16 @@ void drawStarField (juce::Graphics& g, juce::Rectangle<float> area, int seed, in
 
         // A star outside the clip (painting one band of a picture) is passed
         // by without building its paths: the cross's lines are 0.6 px thick,
-        // and a pixel more takes in the antialiased edge.
+        // and a pixel more takes in the antialiased edge. A star inside it is
+        // drawn within that reach, its paths' tables as tall as the star.
         const auto reach = (sparkles ? r + 0.3f : d / 2.0f) + 1.0f;
-        if (! g.clipRegionIntersects (juce::Rectangle<float> (x - reach, y - reach, 2.0f * reach, 2.0f * reach).getSmallestIntegerContainer()))
+        const ConfinedClip confined (g, juce::Rectangle<float> (x - reach, y - reach, 2.0f * reach, 2.0f * reach).getSmallestIntegerContainer());
+        if (! confined.anythingVisible())
             continue;
 
         const auto& base = (s % 5 == 0) ? Palette::cyan : (s % 7 == 0) ? Palette::magenta : Palette::starlight;
-        g.setColour (base.withAlpha (alpha));
+        starColour = base.withAlpha (alpha);
+        g.setColour (*starColour);
         g.fillEllipse (x - d / 2.0f, y - d / 2.0f, d, d);
 
         if (sparkles)
@@ -44,6 +51,10 @@ void drawStarField (juce::Graphics& g, juce::Rectangle<float> area, int seed, in
             g.drawLine (x, y - r, x, y + r, 0.6f);
         }
     }
+
+    // Each star's colour went with its confined clip.
+    if (starColour)
+        g.setColour (*starColour);
 }
 
 void fillGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float alpha)

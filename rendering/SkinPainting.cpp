@@ -1,5 +1,6 @@
 #include "rendering/SkinPainting.h"
 
+#include "rendering/ConfinedClip.h"
 #include "rendering/Decoration.h"
 #include "rendering/JuceCompat.h"
 #include "rendering/Palette.h"
@@ -211,7 +212,12 @@ void SkinPainter::drawBackground (juce::Graphics& g) const
         juce::Path grain;
         grain.startNewSubPath (0, y);
         grain.cubicTo (0.28f * w, y + 5.0f * std::sin ((float) i), 0.68f * w, y - 4.0f * std::cos (0.7f * (float) i), w, y + 2.0f);
-        g.strokePath (grain, juce::PathStrokeType (1.0f));
+
+        // A line across the window crosses each of its few rows many times:
+        // stroked within its own rows, not the window's.
+        const ConfinedClip rows (g, grain.getBounds().expanded (2.0f).getSmallestIntegerContainer());
+        if (rows.anythingVisible())
+            g.strokePath (grain, juce::PathStrokeType (1.0f));
     }
 }
 
@@ -223,6 +229,8 @@ void SkinPainter::drawHeader (juce::Graphics& g, PaintLayer layer) const
 
     if (drawsShapes (layer))
     {
+        const ConfinedClip confined (g, headerReach());
+
         if (cosmic)
         {
             g.setGradientFill (linear (juce::Colour (0xF205081Du), header.getTopLeft(), juce::Colour (0xED190730u), header.getBottomRight()));
@@ -321,6 +329,8 @@ void SkinPainter::drawSectionPanel (juce::Graphics& g, juce::Rectangle<float> ar
 
     if (drawsShapes (layer))
     {
+        const ConfinedClip confined (g, panelReach (area));
+
         if (cosmic)
         {
             g.setGradientFill (linear (juce::Colour (0xE0170F3Fu), area.getTopLeft(), juce::Colour (0xF007091Fu), area.getBottomRight()));
@@ -366,6 +376,7 @@ void SkinPainter::drawMalletEmblem (juce::Graphics& g) const
     const auto cosmic = Skins::isCosmic (scene.skin);
     const auto shape = malletShape();
     const auto head = shape.head;
+    const ConfinedClip confined (g, malletReach());
 
     juce::Path handle;
     handle.startNewSubPath (shape.handle.getStart());

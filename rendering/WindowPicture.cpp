@@ -1,6 +1,7 @@
 #include "rendering/WindowPicture.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace veldtone
@@ -128,16 +129,47 @@ void drawInWindowPixels (juce::Graphics& g, float scale)
 }
 } // namespace
 
+namespace
+{
+/** Makes picture an RGB image of size to be painted all over: the one it
+    holds when that has the size and is held nowhere else (painting it over
+    costs no fresh memory, which a picture of the window's size takes from the
+    system page by page), else a new one; black when clear. */
+void readyToPaintOver (juce::Image& picture, juce::Rectangle<int> size, bool clear)
+{
+    if (picture.isValid() && picture.getBounds() == size && picture.getFormat() == juce::Image::RGB
+        && picture.getReferenceCount() == 1)
+    {
+        if (clear)
+            picture.clear (size);
+        return;
+    }
+
+    picture = juce::Image (juce::Image::RGB, size.getWidth(), size.getHeight(), clear);
+}
+} // namespace
+
 void WindowPicture::makeStillPictures (float scale)
 {
+    // The pictures of the last scene, and the patches' canvas, are painted
+    // over when their size is still the one needed; in image mode both
+    // pictures are one.
+    auto oldBackdrop = std::exchange (barBackdrop, {});
+    auto oldStill = std::exchange (stillPicture, {});
+    if (oldStill == oldBackdrop)
+        oldStill = {};
+    auto canvas = std::exchange (patchCanvas, {});
     dropKeptPictures();
+    patchCanvas = std::move (canvas);
+
     const auto key = KeptFor::scene (shown, scale);
     const auto device = key.deviceBounds();
 
     // A picture whose size in device pixels is not whole has a last row and
     // column the window only partly covers: they start black, not undefined.
     const auto clear = device.toFloat() != shown.layout.bounds().toFloat() * scale;
-    barBackdrop = juce::Image (juce::Image::RGB, device.getWidth(), device.getHeight(), clear);
+    barBackdrop = std::move (oldBackdrop);
+    readyToPaintOver (barBackdrop, device, clear);
 
     if (key.imageMode)
     {
@@ -157,7 +189,8 @@ void WindowPicture::makeStillPictures (float scale)
     }
     else
     {
-        stillPicture = juce::Image (juce::Image::RGB, device.getWidth(), device.getHeight(), clear);
+        stillPicture = std::move (oldStill);
+        readyToPaintOver (stillPicture, device, clear);
         kept = key;
         paintProceduralStillPictures();
     }

@@ -136,6 +136,50 @@ TEST_P (WindowPicture, ALitBarIsCopiedFromKeptPicturesAtTheDisplaysScale)
     EXPECT_EQ (context.images.size(), 2u) << "the still picture and the bar's patch";
 }
 
+// The kept pictures of one scene are painted over for the next when the
+// window keeps its size: what shows is what a picture made afresh for that
+// scene shows; on a display of scale 1.5, at an odd width, to the partly
+// covered last column.
+TEST_P (WindowPicture, AnotherSceneOfTheSameSizeShowsWhatAFreshPictureShows)
+{
+    const auto c = GetParam();
+    const auto width = c.scale == std::floor (c.scale) ? c.width : c.width - 1;
+    const auto images = veldtone::SkinImages::embedded();
+    veldtone::BarLights lit {};
+    lit[2] = lit[9] = true;
+
+    const auto sceneFor = [&] (Skin skin, bool procedural) {
+        veldtone::SkinScene scene;
+        scene.skin = skin;
+        scene.layout = veldtone::layoutFor (skin, width, c.height);
+        scene.images = images;
+        if (procedural)
+            scene.images.background (skin) = juce::Image();
+        return scene;
+    };
+    const auto screenOf = [&] (veldtone::WindowPicture& p) {
+        auto screen = juce::Image (juce::Image::RGB, (int) std::ceil ((float) width * c.scale), (int) std::ceil ((float) c.height * c.scale), true);
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (c.scale));
+        p.paint (g, lit);
+        return screen;
+    };
+
+    picture.scene() = sceneFor (c.skin, c.procedural);
+    screenOf (picture);
+
+    for (const auto skin : { Skins::cosmic, Skins::wooden })
+        for (const auto procedural : { false, true })
+        {
+            SCOPED_TRACE (caseName ({ skin, procedural, width, c.height, c.scale }));
+            picture.scene() = sceneFor (skin, procedural);
+            veldtone::WindowPicture fresh;
+            fresh.scene() = sceneFor (skin, procedural);
+            const auto d = difference (screenOf (picture), screenOf (fresh));
+            EXPECT_FALSE (d.any()) << d.count << " pixels differ within " << d.bounds.toString();
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P (Scenes, WindowPicture,
                           ::testing::Values (PaintCase { Skins::cosmic, false, 1280, 768 }, PaintCase { Skins::wooden, false, 960, 570 },
                                              PaintCase { Skins::cosmic, true, 1280, 768 }, PaintCase { Skins::wooden, true, 1600, 960 },
