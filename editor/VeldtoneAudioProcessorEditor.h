@@ -7,6 +7,7 @@
 #include "editor/MidiLearnMenu.h"
 #include "editor/RepaintRequests.h"
 #include "editor/UiSettings.h"
+#include "editor/WindowEventWake.h"
 #include "editor/WindowFit.h"
 #include "editor/WindowSizeSaver.h"
 #include "processor/VeldtoneAudioProcessor.h"
@@ -80,6 +81,7 @@ private:
                                     [this] { poll.showTuningName(); } } };
     veldtone::WindowSizeSaver sizeSaver { veldtone::loadWindowSize() };
     veldtone::WindowFit windowFit { *this };
+    veldtone::WindowEventWake eventWake { *this };
     bool logoPressed = false; // the press that is down began on the logo
     bool layoutReady = false; // sizes from here on are the user's, to be saved
     veldtone::EditorPoll poll { *this, audioProcessor, controls, learnMenu, barRow, picture, sizeSaver, repaints }; // last: it goes first

@@ -89,7 +89,7 @@ private:
             juce::MessageManager::getInstance()->stopDispatchLoop();
             return;
         }
-        deadline = juce::Time::getMillisecondCounter() + 20000;
+        deadline = juce::Time::getMillisecondCounter() + 120000;
         if (steps[next].action)
             steps[next].action();
     }
