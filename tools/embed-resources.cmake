@@ -11,13 +11,13 @@
 #   cmake -DOUTPUT_DIR=<folder> -DCOMPILE_DIR=<compiler's working folder>
 #         -DRESOURCES=<file;file;...> -P tools/embed-resources.cmake
 #
-# The source names each file relative to COMPILE_DIR, so it is the same in
-# every clone, and no absolute path reaches the compiler or the object. A
-# compiler cache never sees the files .incbin reads: ccache 4 will not cache
-# a source that has one (it costs a fifth of a second to compile), and for
-# a cache that would, each file's SHA-256 is written into the source, in text
-# the preprocessor keeps, so that a changed file gives a different source to
-# hash and never comes back stale.
+# The source names each file relative to COMPILE_DIR, so that it is the same
+# in every clone and holds no absolute path. A compiler cache never sees the
+# files .incbin reads: ccache will not cache a source that has one unless
+# told to (sloppiness "incbin", from ccache 4.8; the compile takes a fifth of
+# a second), and for a cache that does, each file's SHA-256 is written into
+# the source, in text the preprocessor keeps, so that a changed file gives a
+# different source to hash and never comes back stale.
 # A file is rewritten only when its text changes, so that touching a
 # resource rebuilds nothing and a resource whose size stays the same does
 # not recompile what includes the header.
