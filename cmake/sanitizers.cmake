@@ -23,3 +23,16 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
         set_property(SOURCE ${module_sources} APPEND PROPERTY COMPILE_OPTIONS -O0)
     endforeach()
 endif()
+
+# The resources' source (tools/embed-resources.cmake) is data the assembler
+# reads in, a pointer per resource and a lookup by name, and is compiled
+# without the sanitizers: they would guard next to nothing (the data, defined
+# in assembly, has no red zones either way), and they name the source in
+# what they add to the object (the description of its globals, the places
+# of its checks) by the path it was compiled from. ccache passes every other
+# source by a path relative to the clone, but it will not cache a source with
+# .incbin, which then reaches the compiler by its absolute path: the build
+# folder's path would end up in the AddressSanitizer build's objects.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=" AND TARGET VeldtoneResources)
+    target_compile_options(VeldtoneResources PRIVATE -fno-sanitize=all)
+endif()

@@ -109,6 +109,22 @@ TEST (SampleBank, EmbeddedFilesAreCanonicalStereo24BitWavsOfTheTableSizes)
     }
 }
 
+TEST (SampleBank, ANameThatIsNoResourceLooksUpNoDataAndNoSize)
+{
+    // Near misses of real names, and what a caller might pass by mistake.
+    for (const char* name : { "", "C4", "C4_wa", "C4_wavx", "c4_wav", "C4.wav", "F#4_wav", "C4_wavSize", "_C4_wav" })
+    {
+        SCOPED_TRACE (name);
+        int size = 123;
+        EXPECT_EQ (BinaryData::getNamedResource (name, size), nullptr);
+        EXPECT_EQ (size, 0);
+    }
+
+    int size = 123;
+    EXPECT_EQ (BinaryData::getNamedResource (nullptr, size), nullptr);
+    EXPECT_EQ (size, 0);
+}
+
 TEST (SampleBank, TheGeneratorReproducesTheCommittedRecordingsByteForByte)
 {
     for (size_t i = 0; i < std::size (recordingFacts); ++i)
