@@ -5,9 +5,10 @@
 # The framework with its hosting parts is compiled once, into
 # VeldtoneHostFramework, and every host program links that: each compiling
 # a copy of its own cost a sanitizer build several hundred compile-seconds.
+# The modules it would compile as the library does are not compiled again:
+# it archives the library's objects of them (cmake/host-framework, a folder
+# of its own because the properties of a source file are set per folder).
 # It is built only for the programs that use it.
-# It is defined in a folder of its own (cmake/host-framework), since what a
-# source file is compiled as is set per folder there.
 #
 # A host's copy of the framework only drives the plug-in, whose binaries keep
 # their own flags; optimising it costs a third of a build's compile time for
