@@ -5,40 +5,19 @@
 # The framework with its hosting parts is compiled once, into
 # VeldtoneHostFramework, and every host program links that: each compiling
 # a copy of its own cost a sanitizer build several hundred compile-seconds.
+# The modules it would compile as the library does are not compiled again:
+# it archives the library's objects of them (cmake/host-framework, a folder
+# of its own because the properties of a source file are set per folder).
 # It is built only for the programs that use it.
-add_library(VeldtoneHostFramework STATIC EXCLUDE_FROM_ALL)
-target_compile_definitions(VeldtoneHostFramework PUBLIC
-    JUCE_STANDALONE_APPLICATION=1
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_LV2=1
-    JUCE_PLUGINHOST_VST=0
-    JUCE_PLUGINHOST_LADSPA=0
-    JUCE_USE_CURL=0
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_USE_MP3AUDIOFORMAT=0
-    JUCE_WEB_BROWSER=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    VELDTONE_LV2_URI="${VELDTONE_LV2_URI}")
-# The modules' sources are compiled into this library (linked privately, so
-# that no program linking it compiles them again); their include paths and
-# definitions reach the programs through veldtone_plugin_host below.
-target_link_libraries(VeldtoneHostFramework
-    PRIVATE
-        juce::juce_audio_utils
-        juce::juce_audio_processors
-        juce::juce_gui_extra
-    PUBLIC
-        PkgConfig::VELDTONE_SYSTEM_LIBS)
-target_compile_features(VeldtoneHostFramework PUBLIC cxx_std_17)
+#
 # A host's copy of the framework only drives the plug-in, whose binaries keep
 # their own flags; optimising it costs a third of a build's compile time for
 # nothing measured (gcc compiled its juce_gui_basics in 53 s at -O1, in 33 s
 # without). So it is built without optimisation, and so are the host
 # programs' own sources.
 set(VELDTONE_HOST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O0>)
-target_compile_options(VeldtoneHostFramework PRIVATE ${VELDTONE_HOST_OPTIMISATION})
+add_subdirectory("${CMAKE_CURRENT_SOURCE_DIR}/cmake/host-framework"
+    "${CMAKE_CURRENT_BINARY_DIR}/host-framework")
 
 function(veldtone_plugin_host target)
     target_link_libraries(${target} PRIVATE VeldtoneHostFramework)
