@@ -118,9 +118,31 @@ std::vector<juce::AudioProcessorParameter*> instrumentParameters (juce::AudioPlu
     return result;
 }
 
+} // namespace hosted
+
+namespace juce
+{
+// One step of the framework's message loop on Linux, which its own plug-in
+// wrappers take from the message thread they run: handles what is pending,
+// false when nothing was. The host programs are built without modal loops
+// (so the framework they link is the instrument's own), and so without
+// MessageManager::runDispatchLoopUntil, which is this step in a loop.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace hosted
+{
 void pumpMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    while (std::chrono::steady_clock::now() < end);
 }
 
 bool handleMessagesUntil (const std::function<bool()>& condition, std::chrono::milliseconds bound)
