@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -100,14 +101,87 @@ public:
 
 protected:
     /** The same state drawn straight through, in order, by an editor made
-        afresh: nothing kept from earlier paints, nothing copied. */
+        afresh: nothing kept from the editor's paints, nothing copied from
+        them. The lowest layer of the picture (the stretched artwork, or the
+        procedural background), which depends on nothing but the skin, the
+        size and the artwork, is drawn once for each of those and the rest
+        drawn straight over a copy of it; the first time, the whole picture
+        is drawn straight through as well and must be the same. */
     juce::Image completePaint()
     {
         VeldtoneAudioProcessorEditor fresh (*processor);
         fresh.selectSkin (Access::skin (*editor), false);
         fresh.setSize (editor->getWidth(), editor->getHeight());
         dropArtworkIfProcedural (fresh);
-        return Access::paintInOrder (fresh, GetParam().scale);
+
+        const auto& scene = Access::picture (fresh).scene();
+        const auto background = scene.images.background (scene.skin);
+        const auto kept = std::find_if (lowestLayers.begin(), lowestLayers.end(), [&] (const LowestLayer& l) {
+            return l.skin == scene.skin && l.width == scene.layout.width && l.height == scene.layout.height && l.background == background;
+        });
+
+        if (kept != lowestLayers.end())
+            return overLowestLayer (kept->image, fresh);
+
+        auto layer = canvas (fresh);
+        {
+            juce::Graphics g (layer);
+            if (GetParam().scale != 1.0f)
+                g.addTransform (juce::AffineTransform::scale (GetParam().scale));
+            const veldtone::SkinPainter painter (scene);
+            if (scene.imageMode())
+                painter.drawArtwork (g);
+            else
+                painter.drawBackground (g);
+        }
+
+        auto whole = Access::paintInOrder (fresh, GetParam().scale);
+        const auto d = difference (overLowestLayer (layer, fresh), whole);
+        EXPECT_FALSE (d.any()) << "drawn over its lowest layer, the picture differs from the one drawn straight through in "
+                               << d.count << " pixels within " << d.bounds.toString();
+        lowestLayers.push_back ({ scene.skin, scene.layout.width, scene.layout.height, background, layer });
+        return whole;
+    }
+
+private:
+    struct LowestLayer
+    {
+        Skin skin;
+        int width, height;
+        juce::Image background, image;
+    };
+
+    std::vector<LowestLayer> lowestLayers;
+
+    juce::Image canvas (const VeldtoneAudioProcessorEditor& e) const
+    {
+        const auto scale = GetParam().scale;
+        return juce::Image (juce::Image::ARGB, Access::deviceSize (e.getWidth(), scale), Access::deviceSize (e.getHeight(), scale), true);
+    }
+
+    /** The rest of e's picture in its order, drawn straight over a copy of
+        its lowest layer. */
+    juce::Image overLowestLayer (const juce::Image& layer, const VeldtoneAudioProcessorEditor& e) const
+    {
+        auto image = layer.createCopy();
+        juce::Graphics g (image);
+        if (GetParam().scale != 1.0f)
+            g.addTransform (juce::AffineTransform::scale (GetParam().scale));
+
+        const auto& scene = Access::picture (e).scene();
+        const veldtone::SkinPainter painter (scene);
+        if (scene.imageMode())
+        {
+            // As the artwork leaves the context.
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            painter.drawVersionBadge (g);
+        }
+        else
+        {
+            painter.drawBackdropFeatures (g);
+        }
+        painter.drawLitBars (g, Access::barRow (e).litNow());
+        return image;
     }
 
 public:
