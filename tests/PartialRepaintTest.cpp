@@ -102,11 +102,12 @@ public:
 protected:
     /** The same state drawn straight through, in order, by an editor made
         afresh: nothing kept from the editor's paints, nothing copied from
-        them. The lowest layer of the picture (the stretched artwork, or the
-        procedural background), which depends on nothing but the skin, the
-        size and the artwork, is drawn once for each of those and the rest
-        drawn straight over a copy of it; the first time, the whole picture
-        is drawn straight through as well and must be the same. */
+        them. What lies under the lit bars depends on the scene but not on
+        which bars are lit: it is drawn once for each scene (skin, size,
+        images and badge text; the layout follows from the skin and the
+        size) and the lit bars drawn straight over a copy of it. The first
+        time, the whole picture is drawn straight through as well and must
+        be the same. */
     juce::Image completePaint()
     {
         VeldtoneAudioProcessorEditor fresh (*processor);
@@ -115,43 +116,47 @@ protected:
         dropArtworkIfProcedural (fresh);
 
         const auto& scene = Access::picture (fresh).scene();
-        const auto background = scene.images.background (scene.skin);
-        const auto kept = std::find_if (lowestLayers.begin(), lowestLayers.end(), [&] (const LowestLayer& l) {
-            return l.skin == scene.skin && l.width == scene.layout.width && l.height == scene.layout.height && l.background == background;
-        });
+        const auto kept = std::find_if (backdrops.begin(), backdrops.end(), [&] (const Backdrop& b) { return b.shows (scene); });
 
-        if (kept != lowestLayers.end())
-            return overLowestLayer (kept->image, fresh);
+        if (kept != backdrops.end())
+            return withLitBars (kept->image, fresh);
 
-        auto layer = canvas (fresh);
+        Backdrop backdrop { scene, canvas (fresh) };
         {
-            juce::Graphics g (layer);
+            juce::Graphics g (backdrop.image);
             if (GetParam().scale != 1.0f)
                 g.addTransform (juce::AffineTransform::scale (GetParam().scale));
-            const veldtone::SkinPainter painter (scene);
-            if (scene.imageMode())
-                painter.drawArtwork (g);
-            else
-                painter.drawBackground (g);
+            veldtone::SkinPainter (scene).drawBarBackdrop (g);
         }
 
         auto whole = Access::paintInOrder (fresh, GetParam().scale);
-        const auto d = difference (overLowestLayer (layer, fresh), whole);
-        EXPECT_FALSE (d.any()) << "drawn over its lowest layer, the picture differs from the one drawn straight through in "
+        const auto d = difference (withLitBars (backdrop.image, fresh), whole);
+        EXPECT_FALSE (d.any()) << "the lit bars drawn over the backdrop differ from the picture drawn straight through in "
                                << d.count << " pixels within " << d.bounds.toString();
-        lowestLayers.push_back ({ scene.skin, scene.layout.width, scene.layout.height, background, layer });
+        backdrops.push_back (std::move (backdrop));
         return whole;
     }
 
 private:
-    struct LowestLayer
+    struct Backdrop
     {
-        Skin skin;
-        int width, height;
-        juce::Image background, image;
+        veldtone::SkinScene scene;
+        juce::Image image;
+
+        bool shows (const veldtone::SkinScene& other) const
+        {
+            const auto& a = scene.images;
+            const auto& b = other.images;
+            return scene.skin == other.skin && scene.layout.width == other.layout.width && scene.layout.height == other.layout.height
+                && scene.badgeSubtitle == other.badgeSubtitle
+                && a.cosmicLogo == b.cosmicLogo && a.woodenLogo == b.woodenLogo
+                && a.cosmicBackground == b.cosmicBackground && a.woodenBackground == b.woodenBackground
+                && a.cosmicLogo2x == b.cosmicLogo2x && a.woodenLogo2x == b.woodenLogo2x
+                && a.cosmicBackground2x == b.cosmicBackground2x && a.woodenBackground2x == b.woodenBackground2x;
+        }
     };
 
-    std::vector<LowestLayer> lowestLayers;
+    std::vector<Backdrop> backdrops;
 
     juce::Image canvas (const VeldtoneAudioProcessorEditor& e) const
     {
@@ -159,28 +164,14 @@ private:
         return juce::Image (juce::Image::ARGB, Access::deviceSize (e.getWidth(), scale), Access::deviceSize (e.getHeight(), scale), true);
     }
 
-    /** The rest of e's picture in its order, drawn straight over a copy of
-        its lowest layer. */
-    juce::Image overLowestLayer (const juce::Image& layer, const VeldtoneAudioProcessorEditor& e) const
+    /** e's lit bars drawn straight over a copy of its backdrop. */
+    juce::Image withLitBars (const juce::Image& backdrop, const VeldtoneAudioProcessorEditor& e) const
     {
-        auto image = layer.createCopy();
+        auto image = backdrop.createCopy();
         juce::Graphics g (image);
         if (GetParam().scale != 1.0f)
             g.addTransform (juce::AffineTransform::scale (GetParam().scale));
-
-        const auto& scene = Access::picture (e).scene();
-        const veldtone::SkinPainter painter (scene);
-        if (scene.imageMode())
-        {
-            // As the artwork leaves the context.
-            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            painter.drawVersionBadge (g);
-        }
-        else
-        {
-            painter.drawBackdropFeatures (g);
-        }
-        painter.drawLitBars (g, Access::barRow (e).litNow());
+        veldtone::SkinPainter (Access::picture (e).scene()).drawLitBars (g, Access::barRow (e).litNow());
         return image;
     }
 
