@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -100,14 +101,78 @@ public:
 
 protected:
     /** The same state drawn straight through, in order, by an editor made
-        afresh: nothing kept from earlier paints, nothing copied. */
+        afresh: nothing kept from the editor's paints, nothing copied from
+        them. What lies under the lit bars depends on the scene but not on
+        which bars are lit: it is drawn once for each scene (skin, size,
+        images and badge text; the layout follows from the skin and the
+        size) and the lit bars drawn straight over a copy of it. The first
+        time, the whole picture is drawn straight through as well and must
+        be the same. */
     juce::Image completePaint()
     {
         VeldtoneAudioProcessorEditor fresh (*processor);
         fresh.selectSkin (Access::skin (*editor), false);
         fresh.setSize (editor->getWidth(), editor->getHeight());
         dropArtworkIfProcedural (fresh);
-        return Access::paintInOrder (fresh, GetParam().scale);
+
+        const auto& scene = Access::picture (fresh).scene();
+        const auto kept = std::find_if (backdrops.begin(), backdrops.end(), [&] (const Backdrop& b) { return b.shows (scene); });
+
+        if (kept != backdrops.end())
+            return withLitBars (kept->image, fresh);
+
+        Backdrop backdrop { scene, canvas (fresh) };
+        {
+            juce::Graphics g (backdrop.image);
+            if (GetParam().scale != 1.0f)
+                g.addTransform (juce::AffineTransform::scale (GetParam().scale));
+            veldtone::SkinPainter (scene).drawBarBackdrop (g);
+        }
+
+        auto whole = Access::paintInOrder (fresh, GetParam().scale);
+        const auto d = difference (withLitBars (backdrop.image, fresh), whole);
+        EXPECT_FALSE (d.any()) << "the lit bars drawn over the backdrop differ from the picture drawn straight through in "
+                               << d.count << " pixels within " << d.bounds.toString();
+        backdrops.push_back (std::move (backdrop));
+        return whole;
+    }
+
+private:
+    struct Backdrop
+    {
+        veldtone::SkinScene scene;
+        juce::Image image;
+
+        bool shows (const veldtone::SkinScene& other) const
+        {
+            const auto& a = scene.images;
+            const auto& b = other.images;
+            return scene.skin == other.skin && scene.layout.width == other.layout.width && scene.layout.height == other.layout.height
+                && scene.badgeSubtitle == other.badgeSubtitle
+                && a.cosmicLogo == b.cosmicLogo && a.woodenLogo == b.woodenLogo
+                && a.cosmicBackground == b.cosmicBackground && a.woodenBackground == b.woodenBackground
+                && a.cosmicLogo2x == b.cosmicLogo2x && a.woodenLogo2x == b.woodenLogo2x
+                && a.cosmicBackground2x == b.cosmicBackground2x && a.woodenBackground2x == b.woodenBackground2x;
+        }
+    };
+
+    std::vector<Backdrop> backdrops;
+
+    juce::Image canvas (const VeldtoneAudioProcessorEditor& e) const
+    {
+        const auto scale = GetParam().scale;
+        return juce::Image (juce::Image::ARGB, Access::deviceSize (e.getWidth(), scale), Access::deviceSize (e.getHeight(), scale), true);
+    }
+
+    /** e's lit bars drawn straight over a copy of its backdrop. */
+    juce::Image withLitBars (const juce::Image& backdrop, const VeldtoneAudioProcessorEditor& e) const
+    {
+        auto image = backdrop.createCopy();
+        juce::Graphics g (image);
+        if (GetParam().scale != 1.0f)
+            g.addTransform (juce::AffineTransform::scale (GetParam().scale));
+        veldtone::SkinPainter (Access::picture (e).scene()).drawLitBars (g, Access::barRow (e).litNow());
+        return image;
     }
 
 public:
