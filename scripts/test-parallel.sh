@@ -7,7 +7,8 @@
 # concurrency tests for other threads. At one test per core the cores sit
 # partly idle (pinned to two cores, the Release suite kept them 65-115 % busy
 # of 200 %); at two per core the waits of one test are filled by the work of
-# another, and every suite ran faster. More per core would hold more
+# another: the Release and AddressSanitizer suites ran faster, the
+# ThreadSanitizer one (a few long tests) no slower. More per core would hold more
 # instrumented programs in memory at once on a machine of many cores (one
 # AddressSanitizer test program alone reaches 700 MB).
 veldtone_test_parallel=$((2 * $(nproc)))
