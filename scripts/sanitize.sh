@@ -20,6 +20,7 @@ tsan_test_programs=(
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/sanitizer-builds.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/test-parallel.sh"
 root="$veldtone_root"
 which="${1:-all}"
 supp="$root/tests/sanitizers"
@@ -41,7 +42,7 @@ run_address() {
     # lintian (a minute and a half of lintian under two cores) and runs
     # nothing of ours but the renderer's --version; what ships is the plain
     # build's package, which the main suite checks.
-    (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 1200 \
+    (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$veldtone_test_parallel" --timeout 1200 \
         -E '^(Binaries\.(Vst3|Lv2)HasNoUndefinedSymbols|Packaging\.DebianPackage)$')
 }
 
@@ -56,7 +57,7 @@ run_thread() {
     # each in the environment the suite gives it.
     local labels
     labels="^($(IFS='|'; echo "${tsan_test_programs[*]}"))\$"
-    (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 1200 \
+    (cd "$build_dir" && ctest --output-on-failure --no-label-summary --parallel "$veldtone_test_parallel" --timeout 1200 \
         --no-tests=error -L "$labels")
 }
 

@@ -11,5 +11,6 @@ if [[ "${CI:-}" == true ]]; then
 fi
 "$root/scripts/build.sh" Release "${options[@]}"
 
+source "$root/scripts/test-parallel.sh"
 cd "$root/build/release"
-ctest --output-on-failure --no-label-summary --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --no-label-summary --parallel "$veldtone_test_parallel" --timeout 600
