@@ -10,6 +10,11 @@
 
 #include <vector>
 
+namespace NoteTimingTest
+{
+namespace
+{
+
 namespace
 {
 struct TimingCase
@@ -228,3 +233,6 @@ INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates,
                                              TimingCase { 96000.0, 32 },
                                              TimingCase { 96000.0, 512 },
                                              TimingCase { 192000.0, 33 }));
+
+} // namespace
+} // namespace NoteTimingTest

@@ -13,6 +13,11 @@
 #include <cmath>
 #include <vector>
 
+namespace ParameterJumpTest
+{
+namespace
+{
+
 namespace ids = veldtone::ParameterIDs;
 
 namespace
@@ -271,3 +276,6 @@ TEST (ParameterJump, AGlideArrivesExactlyOnItsValueWithin20MillisecondsAtEveryBl
         }
     }
 }
+
+} // namespace
+} // namespace ParameterJumpTest

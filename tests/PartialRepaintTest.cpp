@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+namespace PartialRepaintTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::PaintingProbe;
@@ -360,3 +365,6 @@ INSTANTIATE_TEST_SUITE_P (Skins, PartialRepaint,
                           [] (const auto& p) { return caseName (p.param); });
 
 } // namespace
+
+} // namespace
+} // namespace PartialRepaintTest
