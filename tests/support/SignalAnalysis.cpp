@@ -10,19 +10,30 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586476925286766559;
 
-/** The Hann-windowed component of signal[start .. start + window) at hz,
-    with its phase referred to sample 0 of the signal. */
-std::complex<double> component (const std::vector<float>& signal, double sampleRate, double hz, size_t start, size_t window)
+/** The Hann window of `length` samples. */
+std::vector<double> hannWindow (size_t length)
+{
+    std::vector<double> window (length);
+
+    for (size_t m = 0; m < length; ++m)
+        window[m] = 0.5 - 0.5 * std::cos (twoPi * (double) m / (double) length);
+
+    return window;
+}
+
+/** The component of signal[start .. start + hann.size()) at hz under the
+    window, with its phase referred to sample 0 of the signal. */
+std::complex<double> component (const std::vector<float>& signal, double sampleRate, double hz, size_t start, const std::vector<double>& hann)
 {
     const double w = twoPi * hz / sampleRate;
     const std::complex<double> step (std::cos (-w), std::sin (-w));
     std::complex<double> phasor (std::cos (-w * (double) start), std::sin (-w * (double) start));
     std::complex<double> sum;
+    const auto window = hann.size();
 
     for (size_t m = 0; m < window; ++m)
     {
-        const double hann = 0.5 - 0.5 * std::cos (twoPi * (double) m / (double) window);
-        sum += hann * (double) signal[start + m] * phasor;
+        sum += hann[m] * (double) signal[start + m] * phasor;
         phasor *= step;
 
         // Keep the rotating phasor on the unit circle over long windows.
@@ -39,6 +50,8 @@ double measureFrequency (const std::vector<float>& signal, double sampleRate, do
     if (start + 2 * window > signal.size() || window < 16)
         return 0.0;
 
+    // One window for the 300 components and the two below.
+    const auto hann = hannWindow (window);
     constexpr int range = 150;
     int bestCents = -range;
     double bestMagnitude = -1.0;
@@ -47,7 +60,7 @@ double measureFrequency (const std::vector<float>& signal, double sampleRate, do
     for (int cents = -range; cents <= range; ++cents)
     {
         const double hz = nearHz * std::pow (2.0, cents / 1200.0);
-        const double magnitude = std::abs (component (signal, sampleRate, hz, start, window));
+        const double magnitude = std::abs (component (signal, sampleRate, hz, start, hann));
         magnitudes.push_back (magnitude);
 
         if (magnitude > bestMagnitude)
@@ -74,11 +87,26 @@ double measureFrequency (const std::vector<float>& signal, double sampleRate, do
 
     // The phase of the component advances by 2 pi (f - coarse) window / fs
     // from one window to the next.
-    const auto first = component (signal, sampleRate, coarseHz, start, window);
-    const auto second = component (signal, sampleRate, coarseHz, start + window, window);
+    const auto first = component (signal, sampleRate, coarseHz, start, hann);
+    const auto second = component (signal, sampleRate, coarseHz, start + window, hann);
     const double advance = std::arg (second / first);
 
     return coarseHz + advance * sampleRate / (twoPi * (double) window);
+}
+
+double windowedLevel (const std::vector<float>& signal, double sampleRate, double hz, size_t start, size_t length)
+{
+    double re = 0.0, im = 0.0;
+
+    for (size_t n = 0; n < length; ++n)
+    {
+        const double hann = 0.5 - 0.5 * std::cos (twoPi * (double) n / (double) length);
+        const double phase = twoPi * hz * (double) (start + n) / sampleRate;
+        re += hann * signal[start + n] * std::cos (phase);
+        im -= hann * signal[start + n] * std::sin (phase);
+    }
+
+    return std::sqrt (re * re + im * im) * 4.0 / (double) length;
 }
 
 double centsBetween (double hz, double referenceHz)
@@ -116,6 +144,24 @@ size_t peakIndex (const std::vector<float>& signal)
             index = i;
 
     return index;
+}
+
+int firstNonZero (const std::vector<float>& signal)
+{
+    for (size_t i = 0; i < signal.size(); ++i)
+        if (signal[i] != 0.0f)
+            return (int) i;
+
+    return -1;
+}
+
+int firstDifference (const std::vector<float>& a, const std::vector<float>& b, size_t from)
+{
+    for (size_t i = from; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return (int) i;
+
+    return -1;
 }
 
 size_t endOfSound (const std::vector<float>& signal)
