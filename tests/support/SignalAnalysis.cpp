@@ -14,26 +14,31 @@ constexpr double twoPi = 6.283185307179586476925286766559;
 std::vector<double> hannWindow (size_t length)
 {
     std::vector<double> window (length);
+    auto* w = window.data();
 
     for (size_t m = 0; m < length; ++m)
-        window[m] = 0.5 - 0.5 * std::cos (twoPi * (double) m / (double) length);
+        w[m] = 0.5 - 0.5 * std::cos (twoPi * (double) m / (double) length);
 
     return window;
 }
 
 /** The component of signal[start .. start + hann.size()) at hz under the
-    window, with its phase referred to sample 0 of the signal. */
-std::complex<double> component (const std::vector<float>& signal, double sampleRate, double hz, size_t start, const std::vector<double>& hann)
+    window, with its phase referred to sample 0 of the signal. (Flattened:
+    the undefined-behaviour checks' object-size check keeps the compiler
+    from inlining the complex arithmetic into the loop by itself.) */
+__attribute__ ((flatten)) std::complex<double> component (const std::vector<float>& signal, double sampleRate, double hz, size_t start, const std::vector<double>& hann)
 {
     const double w = twoPi * hz / sampleRate;
     const std::complex<double> step (std::cos (-w), std::sin (-w));
     std::complex<double> phasor (std::cos (-w * (double) start), std::sin (-w * (double) start));
     std::complex<double> sum;
     const auto window = hann.size();
+    const auto* weights = hann.data();
+    const auto* samples = signal.data() + start;
 
     for (size_t m = 0; m < window; ++m)
     {
-        sum += hann[m] * (double) signal[start + m] * phasor;
+        sum += weights[m] * (double) samples[m] * phasor;
         phasor *= step;
 
         // Keep the rotating phasor on the unit circle over long windows.
@@ -97,13 +102,14 @@ double measureFrequency (const std::vector<float>& signal, double sampleRate, do
 double windowedLevel (const std::vector<float>& signal, double sampleRate, double hz, size_t start, size_t length)
 {
     double re = 0.0, im = 0.0;
+    const auto* samples = signal.data() + start;
 
     for (size_t n = 0; n < length; ++n)
     {
         const double hann = 0.5 - 0.5 * std::cos (twoPi * (double) n / (double) length);
         const double phase = twoPi * hz * (double) (start + n) / sampleRate;
-        re += hann * signal[start + n] * std::cos (phase);
-        im -= hann * signal[start + n] * std::sin (phase);
+        re += hann * samples[n] * std::cos (phase);
+        im -= hann * samples[n] * std::sin (phase);
     }
 
     return std::sqrt (re * re + im * im) * 4.0 / (double) length;
@@ -117,10 +123,11 @@ double centsBetween (double hz, double referenceHz)
 double rms (const std::vector<float>& signal, size_t start, size_t length)
 {
     const auto end = std::min (signal.size(), start + length);
+    const auto* samples = signal.data();
     double sum = 0.0;
 
     for (size_t i = start; i < end; ++i)
-        sum += (double) signal[i] * (double) signal[i];
+        sum += (double) samples[i] * (double) samples[i];
 
     return end > start ? std::sqrt (sum / (double) (end - start)) : 0.0;
 }
@@ -137,10 +144,11 @@ float peak (const std::vector<float>& signal)
 
 size_t peakIndex (const std::vector<float>& signal)
 {
+    const auto* samples = signal.data();
     size_t index = 0;
 
-    for (size_t i = 1; i < signal.size(); ++i)
-        if (std::abs (signal[i]) > std::abs (signal[index]))
+    for (size_t i = 1, n = signal.size(); i < n; ++i)
+        if (std::abs (samples[i]) > std::abs (samples[index]))
             index = i;
 
     return index;
@@ -148,8 +156,10 @@ size_t peakIndex (const std::vector<float>& signal)
 
 int firstNonZero (const std::vector<float>& signal)
 {
-    for (size_t i = 0; i < signal.size(); ++i)
-        if (signal[i] != 0.0f)
+    const auto* samples = signal.data();
+
+    for (size_t i = 0, n = signal.size(); i < n; ++i)
+        if (samples[i] != 0.0f)
             return (int) i;
 
     return -1;
@@ -157,8 +167,11 @@ int firstNonZero (const std::vector<float>& signal)
 
 int firstDifference (const std::vector<float>& a, const std::vector<float>& b, size_t from)
 {
-    for (size_t i = from; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
+    const auto* x = a.data();
+    const auto* y = b.data();
+
+    for (size_t i = from, n = std::min (a.size(), b.size()); i < n; ++i)
+        if (x[i] != y[i])
             return (int) i;
 
     return -1;
@@ -166,8 +179,10 @@ int firstDifference (const std::vector<float>& a, const std::vector<float>& b, s
 
 size_t endOfSound (const std::vector<float>& signal)
 {
+    const auto* samples = signal.data();
+
     for (size_t i = signal.size(); i > 0; --i)
-        if (signal[i - 1] != 0.0f)
+        if (samples[i - 1] != 0.0f)
             return i;
 
     return 0;
