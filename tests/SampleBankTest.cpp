@@ -188,18 +188,7 @@ TEST (SampleBank, RecordingsSoundLikeTunedBarsAtTheirMeasuredPitch)
         EXPECT_GT (centsBetween (facts.fundamentalHz, equalTempered), -32.0);
 
 
-        const auto levelAt = [&] (double hz, size_t start, size_t length)
-        {
-            double re = 0.0, im = 0.0;
-            for (size_t n = 0; n < length; ++n)
-            {
-                const double hann = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * (double) n / (double) length);
-                const double phase = 2.0 * juce::MathConstants<double>::pi * hz * (double) (start + n) / fs;
-                re += hann * left[start + n] * std::cos (phase);
-                im -= hann * left[start + n] * std::sin (phase);
-            }
-            return std::sqrt (re * re + im * im) * 4.0 / (double) length;
-        };
+        const auto levelAt = [&] (double hz, size_t start, size_t length) { return windowedLevel (left, fs, hz, start, length); };
 
         // The second and third modes of the bar, found where a tuned bar has them.
         const auto findMode = [&] (double lowRatio, double highRatio)
