@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -160,6 +161,39 @@ TEST (SampleBank, LoadsThirteenStereoRecordingsInBarOrder)
         EXPECT_EQ (samples[i].buffer.getNumChannels(), 2);
         EXPECT_EQ (samples[i].buffer.getNumSamples(), facts.frames);
     }
+}
+
+// Instances held at the same time share one decoded bank, equal to a bank
+// decoded on its own; once the last has let it go, the next decodes afresh.
+TEST (SampleBank, HoldersAtTheSameTimeShareOneBankEqualToADecodedOne)
+{
+    auto first = sharedSampleBank();
+    auto second = sharedSampleBank();
+    ASSERT_EQ (first.get(), second.get());
+
+    const auto& decoded = bank();
+    ASSERT_EQ (first->size(), decoded.size());
+
+    for (size_t i = 0; i < decoded.size(); ++i)
+    {
+        const auto& a = (*first)[i].buffer;
+        const auto& b = decoded[i].buffer;
+        ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
+                                    sizeof (float) * (size_t) a.getNumSamples()), 0);
+    }
+
+    const std::weak_ptr<const std::vector<BarSample>> watched = first;
+    first.reset();
+    EXPECT_FALSE (watched.expired()) << "the second holder keeps it";
+    second.reset();
+    EXPECT_TRUE (watched.expired()) << "the last holder takes it along";
+
+    const auto next = sharedSampleBank();
+    ASSERT_EQ (next->size(), decoded.size());
+    EXPECT_EQ ((*next)[0].buffer.getNumSamples(), decoded[0].buffer.getNumSamples());
 }
 
 // Each recording sounds like a struck tuned bar: its fundamental exactly at
