@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 std::vector<BarSample> loadSampleBank()
@@ -42,6 +43,22 @@ std::vector<BarSample> loadSampleBank()
         appendBarSample (bank, info.name, files[i].data, (size_t) files[i].size, info.rootNote, info.fundamentalHz);
     }
 
+    return bank;
+}
+
+std::shared_ptr<const std::vector<BarSample>> sharedSampleBank()
+{
+    // Held by the synthesisers alone: the bank goes with the last of them.
+    static std::mutex mutex;
+    static std::weak_ptr<const std::vector<BarSample>> current;
+
+    const std::lock_guard<std::mutex> lock (mutex);
+
+    if (auto bank = current.lock())
+        return bank;
+
+    auto bank = std::make_shared<const std::vector<BarSample>> (loadSampleBank());
+    current = bank;
     return bank;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 /** One decoded bar recording: always two channels (0 left, 1 right), at the
@@ -54,6 +55,13 @@ inline constexpr std::array<BarRecordingInfo, 13> barRecordings { {
 /** Decodes the thirteen embedded recordings, in ascending root-note order.
     Throws std::runtime_error when one of them cannot be decoded. */
 std::vector<BarSample> loadSampleBank();
+
+/** The bank of loadSampleBank, decoded once for every synthesiser that holds
+    it at the same time: instances of the instrument in one host share the
+    recordings, which are never changed after loading. Decoded again only
+    after the last holder has let it go. Safe to call from any thread;
+    throws as loadSampleBank does. */
+std::shared_ptr<const std::vector<BarSample>> sharedSampleBank();
 
 /** Decodes one WAV held in memory and appends it to the bank as a two-channel
     recording (a mono file is copied to both sides; a file with more channels

@@ -4,10 +4,10 @@ namespace veldtone
 {
 
 VeldtoneSynth::VeldtoneSynth()
-    : sampleBank (loadSampleBank())
+    : sampleBank (sharedSampleBank())
 {
     for (int i = 0; i < numVoices; ++i)
-        addVoice (new VeldtoneVoice (sampleBank, voiceParameters));
+        addVoice (new VeldtoneVoice (*sampleBank, voiceParameters));
 
     addSound (new VeldtoneSound());
 }

@@ -11,8 +11,9 @@
 namespace veldtone
 {
 
-/** The instrument's 24-voice sampler. It owns the decoded bank of thirteen
-    bar recordings and the voice parameters that its voices read; note
+/** The instrument's 24-voice sampler. It holds the decoded bank of thirteen
+    bar recordings (shared with every other synthesiser of the process:
+    sharedSampleBank) and owns the voice parameters that its voices read; note
     handling, pedals and voice allocation are the framework's, and so is the
     choice of which voice to steal, made here without allocating. */
 class VeldtoneSynth : public juce::Synthesiser
@@ -20,8 +21,9 @@ class VeldtoneSynth : public juce::Synthesiser
 public:
     static constexpr int numVoices = 24;
 
-    /** Decodes the embedded recordings; throws std::runtime_error when one of
-        them cannot be decoded. */
+    /** Takes the decoded recordings, decoding them when no other synthesiser
+        holds them; throws std::runtime_error when one of them cannot be
+        decoded. */
     VeldtoneSynth();
     ~VeldtoneSynth() override;
 
@@ -59,7 +61,7 @@ public:
 
     const TuningSlot& getTuning() const noexcept { return voiceParameters.tuning; }
 
-    const std::vector<BarSample>& getSampleBank() const noexcept { return sampleBank; }
+    const std::vector<BarSample>& getSampleBank() const noexcept { return *sampleBank; }
     const VoiceParameters& getVoiceParameters() const noexcept { return voiceParameters; }
 
 protected:
@@ -73,7 +75,7 @@ protected:
 private:
     juce::SynthesiserVoice* chooseVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber) const;
 
-    std::vector<BarSample> sampleBank;
+    std::shared_ptr<const std::vector<BarSample>> sampleBank;
     VoiceParameters voiceParameters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeldtoneSynth)

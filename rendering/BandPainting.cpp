@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#if JUCE_LINUX
+ #include <sched.h>
+#endif
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -49,6 +52,21 @@ private:
     juce::uint8* data;
     int lineStride, pixelStride;
 };
+
+/** The processors this process may run on: fewer than the machine has when
+    the host, or whoever started it, keeps it to some of them. Painting
+    threads beyond those only take turns on them, and every band builds the
+    paths that reach it over again. */
+int processorsToPaintOn()
+{
+#if JUCE_LINUX
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+    if (sched_getaffinity (0, sizeof (allowed), &allowed) == 0 && CPU_COUNT (&allowed) > 0)
+        return CPU_COUNT (&allowed);
+#endif
+    return (int) std::thread::hardware_concurrency();
+}
 } // namespace
 
 veldtone::BandCanvas::BandCanvas (juce::Image& image)
@@ -143,7 +161,7 @@ void veldtone::BandThreads::serve()
 void veldtone::forEachBand (int height, const std::function<void (juce::Range<int> rows)>& paintBand,
                             const std::function<void()>& meanwhile, juce::Range<int> busyRows, BandThreads* pool)
 {
-    static const auto threads = juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+    static const auto threads = juce::jlimit (1, 8, processorsToPaintOn());
 
     // Twice as many bands as threads, each thread taking the next band left
     // until none is: some rows cost far more than others (the bar row of the

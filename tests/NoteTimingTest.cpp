@@ -5,6 +5,7 @@
 // (where the framework's own block splitting would move it up to 31 samples
 // earlier).
 #include "processor/VeldtoneAudioProcessor.h"
+#include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -97,23 +98,8 @@ protected:
     VeldtoneAudioProcessor processor;
 };
 
-int firstNonZero (const std::vector<float>& samples)
-{
-    for (size_t i = 0; i < samples.size(); ++i)
-        if (samples[i] != 0.0f)
-            return (int) i;
-
-    return -1;
-}
-
-int firstDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            return (int) i;
-
-    return -1;
-}
+using signal_analysis::firstDifference;
+using signal_analysis::firstNonZero;
 
 /** The first sound is found: later samples cannot move it. */
 bool soundHeard (const std::vector<float>& soFar) { return firstNonZero (soFar) >= 0; }

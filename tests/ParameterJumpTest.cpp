@@ -6,6 +6,7 @@
 
 #include "processor/VeldtoneAudioProcessor.h"
 #include "support/BlockRender.h"
+#include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -270,9 +271,14 @@ TEST (ParameterJump, AGlideArrivesExactlyOnItsValueWithin20MillisecondsAtEveryBl
                 << c.id << ", blocks of " << size;
 
             // ...and from 20 ms on every sample is exactly the new value's.
+            ASSERT_LE (out[0].size(), standing[0].size());
+
             for (size_t ch = 0; ch < 2; ++ch)
-                for (auto n = (size_t) glideLength - 1; n < out[ch].size(); ++n)
-                    ASSERT_EQ (out[ch][n], standing[ch][n]) << c.id << ", blocks of " << size << ", channel " << ch << ", sample " << n;
+            {
+                const auto n = signal_analysis::firstDifference (out[ch], standing[ch], (size_t) glideLength - 1);
+                ASSERT_EQ (n, -1) << c.id << ", blocks of " << size << ", channel " << ch << ", sample " << n << ": "
+                                  << out[ch][(size_t) n] << " instead of " << standing[ch][(size_t) n];
+            }
         }
     }
 }

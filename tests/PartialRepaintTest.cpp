@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PartialRepaintTest
@@ -110,9 +111,10 @@ protected:
         them. What lies under the lit bars depends on the scene but not on
         which bars are lit: it is drawn once for each scene (skin, size,
         images and badge text; the layout follows from the skin and the
-        size) and the lit bars drawn straight over a copy of it. The first
-        time, the whole picture is drawn straight through as well and must
-        be the same. */
+        size) and the lit bars drawn straight over a copy of it, once for
+        each state of the lit bars (steps come back to states seen before,
+        all bars unlit most often). The first time, the whole picture is
+        drawn straight through as well and must be the same. */
     juce::Image completePaint()
     {
         VeldtoneAudioProcessorEditor fresh (*processor);
@@ -124,9 +126,17 @@ protected:
         const auto kept = std::find_if (backdrops.begin(), backdrops.end(), [&] (const Backdrop& b) { return b.shows (scene); });
 
         if (kept != backdrops.end())
-            return withLitBars (kept->image, fresh);
+        {
+            const auto lit = Access::barRow (fresh).litNow();
+            auto& drawn = kept->pictures;
+            const auto same = std::find_if (drawn.begin(), drawn.end(), [&lit] (const auto& p) { return p.first == lit; });
+            if (same != drawn.end())
+                return same->second;
+            drawn.emplace_back (lit, withLitBars (kept->image, fresh));
+            return drawn.back().second;
+        }
 
-        Backdrop backdrop { scene, canvas (fresh) };
+        Backdrop backdrop { scene, canvas (fresh), {} };
         {
             juce::Graphics g (backdrop.image);
             if (GetParam().scale != 1.0f)
@@ -138,6 +148,7 @@ protected:
         const auto d = difference (withLitBars (backdrop.image, fresh), whole);
         EXPECT_FALSE (d.any()) << "the lit bars drawn over the backdrop differ from the picture drawn straight through in "
                                << d.count << " pixels within " << d.bounds.toString();
+        backdrop.pictures.emplace_back (Access::barRow (fresh).litNow(), whole);
         backdrops.push_back (std::move (backdrop));
         return whole;
     }
@@ -147,6 +158,7 @@ private:
     {
         veldtone::SkinScene scene;
         juce::Image image;
+        std::vector<std::pair<veldtone::BarLights, juce::Image>> pictures; // the complete paints drawn over it, by lit bars
 
         bool shows (const veldtone::SkinScene& other) const
         {

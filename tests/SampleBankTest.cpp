@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace SampleBankTest
@@ -167,6 +168,39 @@ TEST (SampleBank, LoadsThirteenStereoRecordingsInBarOrder)
     }
 }
 
+// Instances held at the same time share one decoded bank, equal to a bank
+// decoded on its own; once the last has let it go, the next decodes afresh.
+TEST (SampleBank, HoldersAtTheSameTimeShareOneBankEqualToADecodedOne)
+{
+    auto first = sharedSampleBank();
+    auto second = sharedSampleBank();
+    ASSERT_EQ (first.get(), second.get());
+
+    const auto& decoded = bank();
+    ASSERT_EQ (first->size(), decoded.size());
+
+    for (size_t i = 0; i < decoded.size(); ++i)
+    {
+        const auto& a = (*first)[i].buffer;
+        const auto& b = decoded[i].buffer;
+        ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
+                                    sizeof (float) * (size_t) a.getNumSamples()), 0);
+    }
+
+    const std::weak_ptr<const std::vector<BarSample>> watched = first;
+    first.reset();
+    EXPECT_FALSE (watched.expired()) << "the second holder keeps it";
+    second.reset();
+    EXPECT_TRUE (watched.expired()) << "the last holder takes it along";
+
+    const auto next = sharedSampleBank();
+    ASSERT_EQ (next->size(), decoded.size());
+    EXPECT_EQ ((*next)[0].buffer.getNumSamples(), decoded[0].buffer.getNumSamples());
+}
+
 // Each recording sounds like a struck tuned bar: its fundamental exactly at
 // the measured pitch of the table, the bar's inharmonic modes near 4 and 9.5
 // times that dying away faster than the fundamental, two pick-ups that differ
@@ -193,18 +227,7 @@ TEST (SampleBank, RecordingsSoundLikeTunedBarsAtTheirMeasuredPitch)
         EXPECT_GT (centsBetween (facts.fundamentalHz, equalTempered), -32.0);
 
 
-        const auto levelAt = [&] (double hz, size_t start, size_t length)
-        {
-            double re = 0.0, im = 0.0;
-            for (size_t n = 0; n < length; ++n)
-            {
-                const double hann = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * (double) n / (double) length);
-                const double phase = 2.0 * juce::MathConstants<double>::pi * hz * (double) (start + n) / fs;
-                re += hann * left[start + n] * std::cos (phase);
-                im -= hann * left[start + n] * std::sin (phase);
-            }
-            return std::sqrt (re * re + im * im) * 4.0 / (double) length;
-        };
+        const auto levelAt = [&] (double hz, size_t start, size_t length) { return windowedLevel (left, fs, hz, start, length); };
 
         // The second and third modes of the bar, found where a tuned bar has them.
         const auto findMode = [&] (double lowRatio, double highRatio)

@@ -2,10 +2,12 @@
 
 // Pixel comparisons for painting tests: where two pictures differ, and what
 // colour the pixels of a region have.
+//
+// Defined in PixelCompare.cpp, which is compiled with the library's
+// optimisation where the test code has none: the painting tests compare
+// whole pictures pixel by pixel, many times over.
 
 #include <juce_graphics/juce_graphics.h>
-
-#include <cstring>
 
 namespace veldtone::testing
 {
@@ -20,60 +22,13 @@ struct PixelDifference
     bool any() const noexcept { return count > 0; }
 };
 
-inline PixelDifference difference (const juce::Image& a, const juce::Image& b,
-                                   const juce::RectangleList<int>& allowed = {})
-{
-    PixelDifference result;
-    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+/** Where a and b (images of the same size) differ; of the differing pixels
+    outside allowed, the first 32 are listed. */
+PixelDifference difference (const juce::Image& a, const juce::Image& b, const juce::RectangleList<int>& allowed = {});
 
-    // Rows whose bytes are the same hold the same colours: only the others
-    // are compared pixel by pixel (whole pictures are compared, many times
-    // over, and most rows agree).
-    const bool sameLayout = pa.pixelFormat == pb.pixelFormat && pa.pixelStride == pb.pixelStride;
-    const auto rowBytes = (size_t) (a.getWidth() * pa.pixelStride);
-
-    for (int y = 0; y < a.getHeight(); ++y)
-    {
-        if (sameLayout && std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), rowBytes) == 0)
-            continue;
-
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            if (pa.getPixelColour (x, y) == pb.getPixelColour (x, y))
-                continue;
-
-            ++result.count;
-            const juce::Rectangle<int> pixel (x, y, 1, 1);
-            result.bounds = result.count == 1 ? pixel : result.bounds.getUnion (pixel);
-            if (! allowed.containsRectangle (pixel) && result.outside.getNumRectangles() < 32)
-                result.outside.addWithoutMerging (pixel);
-        }
-    }
-
-    return result;
-}
-
-/** How many pixels of area in image have exactly this colour. */
-inline int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
-                        juce::Rectangle<int>* foundBounds = nullptr)
-{
-    int count = 0;
-    juce::Rectangle<int> bounds;
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    area = area.getIntersection (image.getBounds());
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (pixels.getPixelColour (x, y) == colour)
-            {
-                const juce::Rectangle<int> pixel (x, y, 1, 1);
-                bounds = count++ == 0 ? pixel : bounds.getUnion (pixel);
-            }
-
-    if (foundBounds != nullptr)
-        *foundBounds = bounds;
-    return count;
-}
+/** How many pixels of area in image have exactly this colour; their bounds
+    go to foundBounds when given. */
+int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                 juce::Rectangle<int>* foundBounds = nullptr);
 
 } // namespace veldtone::testing
