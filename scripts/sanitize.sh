@@ -12,10 +12,10 @@
 set -euo pipefail
 
 # The test programs (targets) the ThreadSanitizer run builds and runs: one
-# name per line.
+# name per line. (ThreadingTests: tests/ConcurrencyTest.cpp and
+# tests/ProcessorLifecycleTest.cpp, tests/CMakeLists.txt.)
 tsan_test_programs=(
-    ConcurrencyTest
-    ProcessorLifecycleTest
+    ThreadingTests
     VeldtoneLifecycleHost
 )
 

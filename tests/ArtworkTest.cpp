@@ -17,6 +17,11 @@
 #include <juce_graphics/juce_graphics.h>
 #include <vector>
 
+namespace ArtworkTest
+{
+namespace
+{
+
 namespace
 {
 struct Resource
@@ -302,3 +307,6 @@ TEST (WoodenBarLabels, ReadAgainstTheirSurroundAtLeastFourAndAHalfToOne)
 }
 
 } // namespace
+
+} // namespace
+} // namespace ArtworkTest

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace BandPaintingTest
+{
+namespace
+{
+
 namespace
 {
 /** A noisy source picture, so that every resampled pixel depends on its neighbours. */
@@ -108,3 +113,6 @@ INSTANTIATE_TEST_SUITE_P (Sizes, BandPainting,
                                              juce::Point<int> { 641, 389 }, juce::Point<int> { 200, 60 }),
                           [] (const auto& testCase) { return std::to_string (testCase.param.x) + "x" + std::to_string (testCase.param.y); });
 } // namespace
+
+} // namespace
+} // namespace BandPaintingTest

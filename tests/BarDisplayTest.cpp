@@ -16,6 +16,11 @@
 #include <array>
 #include <cmath>
 
+namespace BarDisplayTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::PaintingProbe;
@@ -264,3 +269,6 @@ TEST (WoodColours, DerivedShadesMatchTheirStatedValues)
 }
 
 } // namespace
+
+} // namespace
+} // namespace BarDisplayTest

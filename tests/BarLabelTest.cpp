@@ -15,6 +15,11 @@
 #include <cmath>
 #include <iostream>
 
+namespace BarLabelTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::PaintingProbe;
@@ -87,3 +92,6 @@ INSTANTIATE_TEST_SUITE_P (Modes, WoodenLabels, ::testing::Values (false, true),
                           [] (const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "procedural" : "artwork"; });
 
 } // namespace
+
+} // namespace
+} // namespace BarLabelTest

@@ -9,6 +9,11 @@
 #include <cstring>
 #include <vector>
 
+namespace BlockReverbTest
+{
+namespace
+{
+
 namespace
 {
 struct Case
@@ -157,3 +162,6 @@ TEST (BlockReverb, ClearingSilencesTheTailAndKeepsTheRate)
     for (size_t n = 0; n < left.size(); ++n)
         ASSERT_TRUE (left[n] == 0.0f && right[n] == 0.0f) << n;
 }
+
+} // namespace
+} // namespace BlockReverbTest

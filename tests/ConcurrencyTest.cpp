@@ -23,6 +23,11 @@
 #include <thread>
 #include <vector>
 
+namespace ConcurrencyTest
+{
+namespace
+{
+
 namespace
 {
 class AudioThread
@@ -251,3 +256,6 @@ TEST_F (Concurrency, ProceduralPicturesPaintedInBands)
 
     editor.reset();
 }
+
+} // namespace
+} // namespace ConcurrencyTest

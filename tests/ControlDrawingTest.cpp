@@ -14,6 +14,11 @@
 
 #include <cmath>
 
+namespace ControlDrawingTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -411,3 +416,6 @@ TEST_F (ControlDrawing, TheResizeGripIsDrawnInTheSkinsColours)
 }
 
 } // namespace
+
+} // namespace
+} // namespace ControlDrawingTest

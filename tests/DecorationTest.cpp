@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+namespace DecorationTest
+{
+namespace
+{
+
 namespace
 {
 using veldtone::testing::RecordedFill;
@@ -200,3 +205,6 @@ TEST (Glow, FadesFromItsCentreToNothingAtHalfTheWidth)
 }
 
 } // namespace
+
+} // namespace
+} // namespace DecorationTest

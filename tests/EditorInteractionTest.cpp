@@ -11,6 +11,11 @@
 
 #include <vector>
 
+namespace EditorInteractionTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -421,3 +426,6 @@ TEST_F (EditorInteraction, ATuningLoadedFromTheMenuNamesItselfInTheBadgeAndEqual
 
     scratch.deleteRecursively();
 }
+
+} // namespace
+} // namespace EditorInteractionTest

@@ -16,6 +16,11 @@
 #include <set>
 #include <vector>
 
+namespace EditorKeyboardTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -439,3 +444,6 @@ TEST_F (EditorKeyboard, PressingAnAccessibleBarStrikesItsNote)
 }
 
 } // namespace
+
+} // namespace
+} // namespace EditorKeyboardTest

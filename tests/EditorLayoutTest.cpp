@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+namespace EditorLayoutTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -406,3 +411,6 @@ TEST_F (EditorLayout, EveryControlIsDrawnInsideItsPanel)
 }
 
 } // namespace
+
+} // namespace
+} // namespace EditorLayoutTest

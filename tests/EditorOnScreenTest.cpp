@@ -17,6 +17,11 @@
 #include <memory>
 #include <vector>
 
+namespace EditorOnScreenTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -80,3 +85,6 @@ TEST_F (EditorOnScreen, PollsOnTheDisplaysRefreshAboutThirtyTimesASecond)
     editor->removeFromDesktop();
 }
 } // namespace
+
+} // namespace
+} // namespace EditorOnScreenTest

@@ -11,6 +11,11 @@
 #include <functional>
 #include <limits>
 
+namespace EffectsChainTest
+{
+namespace
+{
+
 using namespace signal_analysis;
 namespace ids = veldtone::ParameterIDs;
 
@@ -541,3 +546,6 @@ TEST (EffectsChain, ABufferWithoutChannelsIsLeftAlone)
     const auto out = rig.run (4096, strikeAtStart ({ 64 }));
     EXPECT_GT (rms (out[0], 0, 4096), 1.0e-3);
 }
+
+} // namespace
+} // namespace EffectsChainTest

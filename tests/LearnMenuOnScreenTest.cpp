@@ -14,6 +14,11 @@
 
 #include <memory>
 
+namespace LearnMenuOnScreenTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -82,3 +87,6 @@ TEST_F (LearnMenuOnScreen, ARightClickOnABoundControlOpensItsMenuAndMovesNothing
     editor->removeFromDesktop();
 }
 } // namespace
+
+} // namespace
+} // namespace LearnMenuOnScreenTest

@@ -10,6 +10,11 @@
 
 #include <cmath>
 
+namespace LookAndFeelTest
+{
+namespace
+{
+
 namespace
 {
 struct ColourRow
@@ -277,3 +282,6 @@ TEST (LookAndFeel, ProgramBoxGlowLineOnlyInTheCosmicSkin)
 }
 
 } // namespace
+
+} // namespace
+} // namespace LookAndFeelTest

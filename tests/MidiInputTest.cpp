@@ -9,6 +9,11 @@
 #include <functional>
 #include <vector>
 
+namespace MidiInputTest
+{
+namespace
+{
+
 namespace
 {
 namespace ids = veldtone::ParameterIDs;
@@ -482,3 +487,6 @@ TEST (MidiLearnState, AChildWithAControllerThatCannotBeBoundIsRefused)
     EXPECT_EQ (processor.midiLearn.getController (ids::reverbMix), 0);
 }
 } // namespace
+
+} // namespace
+} // namespace MidiInputTest

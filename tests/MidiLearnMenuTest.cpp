@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+namespace MidiLearnMenuTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -272,3 +277,6 @@ TEST (MenuClickSlider, LeavesTheRightButtonToTheMenu)
 }
 
 } // namespace
+
+} // namespace
+} // namespace MidiLearnMenuTest

@@ -11,6 +11,11 @@
 
 #include <vector>
 
+namespace NoteTimingTest
+{
+namespace
+{
+
 namespace
 {
 struct TimingCase
@@ -214,3 +219,6 @@ INSTANTIATE_TEST_SUITE_P (BlockSizesAndRates,
                                              TimingCase { 96000.0, 32 },
                                              TimingCase { 96000.0, 512 },
                                              TimingCase { 192000.0, 33 }));
+
+} // namespace
+} // namespace NoteTimingTest

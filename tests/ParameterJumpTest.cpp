@@ -14,6 +14,11 @@
 #include <cmath>
 #include <vector>
 
+namespace ParameterJumpTest
+{
+namespace
+{
+
 namespace ids = veldtone::ParameterIDs;
 
 namespace
@@ -277,3 +282,6 @@ TEST (ParameterJump, AGlideArrivesExactlyOnItsValueWithin20MillisecondsAtEveryBl
         }
     }
 }
+
+} // namespace
+} // namespace ParameterJumpTest

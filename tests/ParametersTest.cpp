@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+namespace ParametersTest
+{
+namespace
+{
+
 namespace
 {
 struct HostParameter
@@ -196,3 +201,6 @@ TEST (FactoryPrograms, EveryValueSitsOnItsParameterStep)
                 << program.name << " " << expectedParameters[i].id;
     }
 }
+
+} // namespace
+} // namespace ParametersTest

@@ -19,6 +19,11 @@
 #include <utility>
 #include <vector>
 
+namespace PartialRepaintTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::PaintingProbe;
@@ -372,3 +377,6 @@ INSTANTIATE_TEST_SUITE_P (Skins, PartialRepaint,
                           [] (const auto& p) { return caseName (p.param); });
 
 } // namespace
+
+} // namespace
+} // namespace PartialRepaintTest

@@ -26,6 +26,11 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+namespace ProcessorLifecycleTest
+{
+namespace
+{
+
 namespace
 {
 using namespace std::chrono_literals;
@@ -287,3 +292,6 @@ TEST_F (ProcessorLifecycle, HostThreadsBuildRestoreRenderAndDestroyWhileTheEdito
     editor.reset();
 }
 } // namespace
+
+} // namespace
+} // namespace ProcessorLifecycleTest

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+namespace ProcessorShellTest
+{
+namespace
+{
+
 using Layout = juce::AudioProcessor::BusesLayout;
 
 TEST (ProcessorShell, IsAStereoInstrument)
@@ -161,3 +166,6 @@ TEST (ProcessorShell, CreatesANewEditorEachTime)
     EXPECT_EQ (first->getAudioProcessor(), &processor);
     EXPECT_EQ (second->getAudioProcessor(), &processor);
 }
+
+} // namespace
+} // namespace ProcessorShellTest

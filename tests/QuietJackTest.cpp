@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <string>
 
+namespace QuietJackTest
+{
+namespace
+{
+
 namespace
 {
 std::string written (std::FILE* file)
@@ -66,3 +71,6 @@ TEST (QuietJack, LibjackIsOpenedWhereTheFrameworkOpensIt)
     // handlers must be set in it.
     EXPECT_TRUE (veldtone::standalone::quietenJack());
 }
+
+} // namespace
+} // namespace QuietJackTest

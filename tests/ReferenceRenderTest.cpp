@@ -10,6 +10,11 @@
 
 #include <cmath>
 
+namespace ReferenceRenderTest
+{
+namespace
+{
+
 namespace
 {
 using veldtone::reference::Phrase;
@@ -92,3 +97,6 @@ INSTANTIATE_TEST_SUITE_P (Phrases,
                                       ch = '_';
                               return name;
                           });
+
+} // namespace
+} // namespace ReferenceRenderTest

@@ -30,6 +30,11 @@
 
 extern char** environ;
 
+namespace RenderCliTest
+{
+namespace
+{
+
 using veldtone::testing::MidiTrack;
 using veldtone::testing::tempo;
 using veldtone::testing::writeMidiFile;
@@ -448,7 +453,7 @@ TEST_F (RenderCli, TextThatIsNotUtf8NeverBecomesAString)
     const auto out = path ("out.wav").toStdString();
     ASSERT_TRUE (file ("out.wav").replaceWithText ("an earlier render"));
 
-    const auto expectRefused = [this] (const ::Run& result, int exitCode, const char* message)
+    const auto expectRefused = [this] (const auto& result, int exitCode, const char* message)
     {
         EXPECT_EQ (result.exitCode, exitCode);
         ASSERT_EQ (result.errLines().size(), 1) << result.err;
@@ -1274,3 +1279,6 @@ TEST_F (RenderCli, ASongsProgramChangesPlayAfterTheStartUnlessIgnored)
 
     EXPECT_EQ (renderWith ("program.mid", { "--program", "4", "--ignore-program-changes" }), asProgram4);
 }
+
+} // namespace
+} // namespace RenderCliTest

@@ -11,6 +11,11 @@
 
 #include <cmath>
 
+namespace RenderTest
+{
+namespace
+{
+
 using namespace veldtone::render;
 using veldtone::testing::MidiTrack;
 using veldtone::testing::tempo;
@@ -493,3 +498,6 @@ TEST (WavOutputFile, AnUnfinishedFileLeavesNothingUnderEitherKindOfTemporaryFile
 
     folder.deleteRecursively();
 }
+
+} // namespace
+} // namespace RenderTest

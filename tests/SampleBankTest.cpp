@@ -16,6 +16,11 @@
 #include <memory>
 #include <stdexcept>
 
+namespace SampleBankTest
+{
+namespace
+{
+
 namespace
 {
 struct RecordingFacts
@@ -412,3 +417,6 @@ TEST (SampleBank, AHeaderClaimingMoreAudioThanItCarriesDecodesWhatIsThere)
     EXPECT_LE (samples[0].buffer.getNumSamples(), (int) lying.getSize());
     EXPECT_NEAR (samples[0].buffer.getSample (0, 50), 0.5f, 1.0e-3f);
 }
+
+} // namespace
+} // namespace SampleBankTest

@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+namespace SkinPaintingTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::PaintingProbe;
@@ -381,3 +386,6 @@ INSTANTIATE_TEST_SUITE_P (Skins, TitleFallback, ::testing::Values (Skins::cosmic
                           [] (const auto& p) { return std::string (Skins::isCosmic (p.param) ? "cosmic" : "wooden"); });
 
 } // namespace
+
+} // namespace
+} // namespace SkinPaintingTest

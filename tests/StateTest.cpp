@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+namespace StateTest
+{
+namespace
+{
+
 namespace
 {
 const char* const parameterIds[] = { "velocitySensitivity", "dynamics", "timbre", "brightness", "malletHardness",
@@ -271,3 +276,6 @@ TEST (State, ForeignRootTagIsTakenAndSavedAgain)
     EXPECT_EQ (xml->getStringAttribute ("note"), "kept & <safe> AB");
     EXPECT_NE (xml->getChildByName ("Extra"), nullptr);
 }
+
+} // namespace
+} // namespace StateTest

@@ -10,6 +10,11 @@
 #include <cstring>
 #include <string>
 
+namespace TextDecodingTest
+{
+namespace
+{
+
 namespace
 {
 using veldtone::isStrictUtf8;
@@ -244,3 +249,6 @@ TEST (TextDecoding, WhateverTheBytesTheTextHoldsOnlyCharactersAndSurvivesBeingTa
         }
     }
 }
+
+} // namespace
+} // namespace TextDecodingTest

@@ -20,6 +20,11 @@
 #include <cstdio>
 #include <string>
 
+namespace TuningTest
+{
+namespace
+{
+
 using namespace signal_analysis;
 
 namespace
@@ -511,3 +516,6 @@ TEST (ScalaTuning, AStateCarriesTheTuningAndAnOlderStateIsEqualTemperament)
     restored.setStateInformation (broken.getData(), (int) broken.getSize());
     EXPECT_TRUE (restored.getTuningFiles() == source.getTuningFiles());
 }
+
+} // namespace
+} // namespace TuningTest

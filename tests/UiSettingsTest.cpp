@@ -12,6 +12,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace UiSettingsTest
+{
+namespace
+{
+
 namespace
 {
 using namespace veldtone;
@@ -299,3 +304,6 @@ TEST (UiSettingsText, LeadingIntegerFollowsTheCRules)
 }
 
 } // namespace
+
+} // namespace
+} // namespace UiSettingsTest

@@ -12,6 +12,11 @@
 #include <cstdio>
 #include <functional>
 
+namespace VoiceTest
+{
+namespace
+{
+
 using namespace signal_analysis;
 
 namespace
@@ -431,3 +436,5 @@ TEST (Voice, ControllersOtherThanPedalsChangeNothing)
     EXPECT_EQ (play (true)[0], without);
 }
 
+} // namespace
+} // namespace VoiceTest

@@ -20,6 +20,11 @@
 #include <memory>
 #include <vector>
 
+namespace WindowManagerOnScreenTest
+{
+namespace
+{
+
 namespace
 {
 using Access = veldtone::testing::EditorProbe;
@@ -235,3 +240,6 @@ TEST_F (WindowManagerOnScreen, TheWindowKeepsToSizesTheEditorTakes)
     windowManager.kill();
 }
 } // namespace
+
+} // namespace
+} // namespace WindowManagerOnScreenTest

@@ -17,6 +17,11 @@
 #include <cmath>
 #include <iostream>
 
+namespace WindowPictureTest
+{
+namespace
+{
+
 namespace
 {
 using veldtone::testing::caseName;
@@ -252,3 +257,6 @@ TEST (ArtworkOnADenseDisplay, CaptionsKeepTheirFineDetailAtScale2)
 }
 
 } // namespace
+
+} // namespace
+} // namespace WindowPictureTest

@@ -1,9 +1,9 @@
 # The artwork test draws every committed artwork file again and compares.
-if(TARGET ArtworkTest AND TARGET VeldtoneArtwork)
-    target_link_libraries(ArtworkTest PRIVATE VeldtoneArtwork)
+if(VELDTONE_TEST_PROGRAM_ArtworkTest AND TARGET VeldtoneArtwork)
+    target_link_libraries(${VELDTONE_TEST_PROGRAM_ArtworkTest} PRIVATE VeldtoneArtwork)
 endif()
 
 # The bar label test measures the editor's painting where the artwork prints the labels.
-if(TARGET BarLabelTest AND TARGET VeldtoneArtwork)
-    target_link_libraries(BarLabelTest PRIVATE VeldtoneArtwork)
+if(VELDTONE_TEST_PROGRAM_BarLabelTest AND TARGET VeldtoneArtwork)
+    target_link_libraries(${VELDTONE_TEST_PROGRAM_BarLabelTest} PRIVATE VeldtoneArtwork)
 endif()

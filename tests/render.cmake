@@ -1,8 +1,8 @@
 # The render tests: RenderTest drives the renderer's library in-process,
 # RenderCliTest runs the built veldtone-render program.
-if(TARGET RenderTest)
-    target_link_libraries(RenderTest PRIVATE VeldtoneRender)
+if(VELDTONE_TEST_PROGRAM_RenderTest)
+    target_link_libraries(${VELDTONE_TEST_PROGRAM_RenderTest} PRIVATE VeldtoneRender)
 endif()
-if(TARGET RenderCliTest)
-    add_dependencies(RenderCliTest veldtone-render)
+if(VELDTONE_TEST_PROGRAM_RenderCliTest)
+    add_dependencies(${VELDTONE_TEST_PROGRAM_RenderCliTest} veldtone-render)
 endif()

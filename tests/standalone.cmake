@@ -10,6 +10,8 @@ add_test(NAME Standalone.PlaysThroughARunningJackServer
             sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-jack-start.sh" "$<TARGET_FILE:Veldtone_Standalone>")
 set_tests_properties(Standalone.PlaysThroughARunningJackServer PROPERTIES TIMEOUT 120)
 
-if(TARGET QuietJackTest)
-    target_sources(QuietJackTest PRIVATE "${CMAKE_SOURCE_DIR}/standalone/QuietJack.cpp")
+if(VELDTONE_TEST_PROGRAM_QuietJackTest)
+    target_sources(${VELDTONE_TEST_PROGRAM_QuietJackTest} PRIVATE "${CMAKE_SOURCE_DIR}/standalone/QuietJack.cpp")
+    # The standalone's own source, compiled as it is there: by itself.
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/standalone/QuietJack.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()
