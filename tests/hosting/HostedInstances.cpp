@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace hosted
 {
@@ -165,6 +166,23 @@ bool handleMessagesPostedSoFar (std::chrono::milliseconds bound)
     auto handled = std::make_shared<std::atomic<bool>> (false);
     juce::MessageManager::callAsync ([handled] { handled->store (true); });
     return handleMessagesUntil ([&handled] { return handled->load(); }, bound);
+}
+
+bool waitForMessagesPostedSoFar (std::chrono::milliseconds bound)
+{
+    auto handled = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([handled] { handled->store (true); });
+
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (! handled->load())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    return true;
 }
 
 bool editorHasPainted (juce::AudioProcessorEditor& editor)

@@ -62,6 +62,11 @@ bool handleMessagesUntil (const std::function<bool()>& condition,
     in their turn before it comes round. True unless the bound passed. */
 bool handleMessagesPostedSoFar (std::chrono::milliseconds bound = std::chrono::seconds (120));
 
+/** From a thread other than the message thread: waits until the message
+    thread has handled every message posted so far (a message of its own is
+    posted and waited for). True unless the bound passed. */
+bool waitForMessagesPostedSoFar (std::chrono::milliseconds bound = std::chrono::seconds (120));
+
 /** True once the plug-in's own window inside the editor, which is on the
     desktop, has been drawn: the editor's window on the screen holds a colour
     that neither the host's embedding (black) nor a bare X server's

@@ -134,15 +134,30 @@ TEST_P (HostedLifecycle, InstancesComeAndGoOnAHostThreadWhileTheMessageThreadIsB
 
         for (int i = 0; i < instances && ! stop.load(); ++i)
         {
-            auto instance = hosted::instantiate (*hostFormat, *hostDescription, 44100.0, 256);
+            // The framework's LV2 hosting answers each restore of its own
+            // (as it makes an instance, and in every prepare) with an update
+            // on the message thread that reads its side of the instance,
+            // which its prepare replaces: a prepare here waits until the
+            // message thread has caught up.
+            juce::String error;
+            auto instance = hostFormat->createInstanceFromDescription (*hostDescription, 44100.0, 256, error);
 
-            if (instance == nullptr)
+            if (instance == nullptr || ! hosted::waitForMessagesPostedSoFar())
             {
                 failed.fetch_add (1);
                 break;
             }
 
+            instance->setPlayConfigDetails (0, 2, 44100.0, 256);
+            instance->prepareToPlay (44100.0, 256);
             instance->releaseResources();
+
+            if (! hosted::waitForMessagesPostedSoFar())
+            {
+                failed.fetch_add (1);
+                break;
+            }
+
             instance->setPlayConfigDetails (0, 2, i % 2 == 0 ? 48000.0 : 96000.0, 256);
             instance->prepareToPlay (i % 2 == 0 ? 48000.0 : 96000.0, 256);
             instance->setStateInformation (saved.getData(), (int) saved.getSize());
