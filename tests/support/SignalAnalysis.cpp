@@ -103,10 +103,11 @@ double windowedLevel (const std::vector<float>& signal, double sampleRate, doubl
 {
     double re = 0.0, im = 0.0;
     const auto* samples = signal.data() + start;
+    const auto window = hannWindow (length);
 
     for (size_t n = 0; n < length; ++n)
     {
-        const double hann = 0.5 - 0.5 * std::cos (twoPi * (double) n / (double) length);
+        const double hann = window[n];
         const double phase = twoPi * hz * (double) (start + n) / sampleRate;
         re += hann * samples[n] * std::cos (phase);
         im -= hann * samples[n] * std::sin (phase);
